@@ -1,0 +1,35 @@
+# The two commands of the README: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+export SDL_AUDIODRIVER_TEST := dummy
+
+.PHONY: deps play test bench build-dev build-asan build-release clean
+
+deps:
+	@scripts/install-deps
+
+build-dev: deps
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+build-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build-release
+	./build/release/velkaro $(ARGS)
+
+test: build-dev build-asan
+	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset dev -j $(JOBS)
+	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset asan -j $(JOBS)
+
+bench: build-release
+	@cmake --preset release -DVELKARO_BENCH=ON >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf build
