@@ -1,0 +1,157 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+
+namespace eng {
+
+class Input;
+class Tweens;
+class RoutineScheduler;
+class Resources;
+class AudioBackend;
+class Prefs;
+
+/// The phases of one world step, in order; systems (physics, UI, audio...) hook into them.
+enum class StepPhase { Input, Physics, AfterTweens };
+
+/// A world-wide service that runs in one or more phases of every step (physics, pointer dispatch...).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void OnPhase(StepPhase /*phase*/, World& /*world*/) {}
+    /// Called for every object just before it is freed (drop bodies, widgets...).
+    virtual void OnObjectDestroyed(GameObject& /*obj*/) {}
+};
+
+/// Owns every object, the clock, the random source and the services. Advances in fixed steps.
+class World {
+public:
+    /// Seconds of one fixed step.
+    static constexpr double kStep = 1.0 / 60.0;
+
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// Creates an empty object at the top level (or as the last child of `parent`).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    /// Marks `obj` and its descendants for removal at the end of this step, or after `delay` seconds.
+    void Destroy(GameObject* obj, float delay = 0);
+    /// Frees everything at once (world teardown, tests).
+    void Clear();
+
+    /// The object at the path "Root/child/..." from the top level, or nullptr. Inactive objects are found.
+    GameObject* Find(std::string_view path) const;
+    /// Every live top-level object, in creation order.
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+    /// The first live object with this tag, or nullptr.
+    GameObject* FindWithTag(std::string_view tag) const;
+    /// Every live component of type T, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto* c : components_)
+            if (c)
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    /// Advances the world by one fixed step (input, first frames, updates, routines, physics, tweens, sweep).
+    void Step();
+
+    /// Seconds since the world began, counted as steps x kStep (never summed).
+    double Time() const { return double(frame_) * kStep; }
+    /// Seconds of the current step (the fixed step).
+    float DeltaTime() const { return float(kStep); }
+    /// Steps completed so far; the step being run has this number once it started.
+    int64_t Frame() const { return frame_; }
+
+    Random& Rng() { return rng_; }
+    Input& input() { return *input_; }
+    Tweens& tweens() { return *tweens_; }
+    RoutineScheduler& routines() { return *routines_; }
+
+    /// Services set by the program (or by tests); the world does not own the pointed-at objects
+    /// unless given through the Own* calls.
+    Resources* resources = nullptr;
+    AudioBackend* audio = nullptr;
+    Prefs* prefs = nullptr;
+    /// Logical screen size in pixels (the canvas and the camera fit use it).
+    int screenWidth = 1125;
+    int screenHeight = 2436;
+    /// True in a run without a window.
+    bool headless = true;
+
+    /// Takes ownership of a system and runs it in every step.
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        systems_.push_back(std::move(s));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    /// Keeps an object alive as long as the world (backends made by the program).
+    void Own(std::shared_ptr<void> thing) { owned_.push_back(std::move(thing)); }
+
+    // Application lifecycle, forwarded to every live component.
+    void SendApplicationQuit();
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    /// A component asked the program to quit (the frame loop ends after this step).
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    /// Runs `fn` under the world's guard: an exception is logged with `who` and swallowed.
+    bool Guard(std::string_view who, const std::function<void()>& fn);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void MarkDestroyed(GameObject* obj);
+    void Sweep();
+    void FreeObject(GameObject* obj);
+    void ForEachComponent(const std::function<void(Component&)>& fn);
+
+    int64_t frame_ = 0;
+    Random rng_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<std::shared_ptr<void>> owned_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;  // creation order; null where removed
+    std::vector<Component*> pendingStart_;
+    std::vector<Ref<GameObject>> toDestroy_;
+    struct Delayed {
+        double time;
+        Ref<GameObject> obj;
+    };
+    std::vector<Delayed> delayed_;
+    std::vector<Component*> removedComponents_;
+    uint64_t nextOrder_ = 1;
+    bool quitRequested_ = false;
+    bool clearing_ = false;
+};
+
+/// The object path used in logs: "Canvas/MainUI/up" or "(none)".
+std::string DescribeObject(const GameObject* obj);
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+/// The keys the game reads.
+enum class Key { W, A, S, D, Q, Space, Left, Right, Up, Down, Escape, F11, Count };
+
+/// Parses a key name as scripts write it ("W", "SPACE", "LEFT", ...); nullopt when unknown.
+std::optional<Key> KeyFromName(std::string_view name);
+/// The script name of a key ("SPACE").
+const char* KeyName(Key k);
+
+/// A pointer (mouse or touch) event in logical screen pixels, origin top-left.
+struct PointerInput {
+    enum class Kind { Down, Up, Move } kind = Kind::Move;
+    Vec2 pos;
+};
+
+/// A scripted action on a widget named by path ("MainUI/right/btnStop"), resolved by the UI system.
+struct WidgetAction {
+    enum class Kind { Click, Press, Release, Drag } kind = Kind::Click;
+    std::string path;
+    Vec2 to;  ///< drag target in canvas units (centre origin, y up)
+};
+
+/// Keyboard and pointer state of the current step. The program queues raw events between steps;
+/// the world latches them at the start of each step, so a step sees a stable picture.
+class Input {
+public:
+    /// Queues a key going down or up (from the window or a script).
+    void QueueKey(Key k, bool down);
+    void QueuePointer(PointerInput e) { pendingPointer_.push_back(e); }
+    void QueueWidgetAction(WidgetAction a) { pendingWidget_.push_back(std::move(a)); }
+    /// Makes the queued events this step's events (step 1 of the frame).
+    void Latch();
+
+    /// The key went down in this step.
+    bool GetKeyDown(Key k) const { return pressed_[size_t(k)]; }
+    /// The key is held (it went down in this or an earlier step and has not been released).
+    bool GetKey(Key k) const { return held_[size_t(k)] || pressed_[size_t(k)]; }
+    /// The key was released in this step.
+    bool GetKeyUp(Key k) const { return released_[size_t(k)]; }
+
+    /// Pointer events of this step, in the order they happened.
+    const std::vector<PointerInput>& PointerEvents() const { return pointer_; }
+    /// Scripted widget actions of this step.
+    const std::vector<WidgetAction>& WidgetActions() const { return widget_; }
+
+private:
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    std::vector<KeyEvent> pendingKeys_;
+    std::vector<PointerInput> pendingPointer_, pointer_;
+    std::vector<WidgetAction> pendingWidget_, widget_;
+    std::array<bool, size_t(Key::Count)> pressed_{}, released_{}, held_{};
+};
+
+}  // namespace eng
