@@ -31,7 +31,8 @@ public:
     /// The object, or nullptr once it has been destroyed (or was never set).
     T* Get() const { return life_.expired() ? nullptr : ptr_; }
     T* operator->() const { return Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    /// Reads as the object pointer, null once the object is gone.
+    operator T*() const { return Get(); }  // NOLINT: a handle reads like the pointer it guards
     /// True when both handles name the same object (alive or not).
     bool Is(const T* p) const { return ptr_ == p; }
     void Reset() { *this = Ref(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/routine/Routine.h"
@@ -135,6 +136,7 @@ void World::Step() {
     tweens_->Tick(Time());
     for (auto& s : systems_) s->OnPhase(StepPhase::AfterTweens, *this);
     Sweep();
+    if (audio) audio->Advance(kStep);
 }
 
 void World::Sweep() {

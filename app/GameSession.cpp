@@ -1,0 +1,206 @@
+#include "app/GameSession.h"
+
+#include <filesystem>
+#include <functional>
+
+#include "app/RecordingAudio.h"
+#include "battle/Enemy.h"
+#include "battle/EnemyManager.h"
+#include "battle/Register.h"
+#include "board/Block.h"
+#include "board/GameManager.h"
+#include "board/MapManager.h"
+#include "board/Register.h"
+#include "board/TetrisBase.h"
+#include "engine/Engine.h"
+#include "engine/physics/RegisterModules.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/res/Resources.h"
+#include "engine/ui/Ui.h"
+#include "framework/GameContext.h"
+#include "framework/GameWorld.h"
+#include "framework/Register.h"
+#include "progress/Register.h"
+#include "progress/RoleManaager.h"
+#include "progress/SaveData.h"
+#include "ads/Register.h"
+#include "screens/LoginUI.h"
+#include "screens/MainUI.h"
+#include "screens/Register.h"
+#include "screens/UIManager.h"
+
+void RegisterAllComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::RegisterEngineComponents();
+    eng::RegisterPhysicsAnimAudioComponents();
+    RegisterFrameworkComponents();
+    RegisterBoardComponents();
+    RegisterBattleComponents();
+    RegisterProgressComponents();
+    RegisterScreensComponents();
+    RegisterAdsComponents();
+}
+
+GameSession::GameSession(const SessionConfig& config) : config_(config) {
+    RegisterAllComponents();
+    resources_ = std::make_unique<eng::Resources>(config.assetDir.empty() ? VELKARO_ASSET_DIR : config.assetDir);
+    world_ = std::make_unique<eng::World>(config.seed);
+    eng::World* w = world_.get();
+    std::unique_ptr<eng::AudioBackend> backend;
+    if (config.headless) backend = std::make_unique<eng::NullAudio>();
+    else backend = std::make_unique<eng::MixerAudio>();
+    audio_ = std::make_unique<RecordingAudio>(std::move(backend), [w] { return long(w->Frame()); });
+    prefs_ = std::make_unique<eng::Prefs>(config.dataDir.empty() ? eng::Prefs::DefaultDataDir() : config.dataDir);
+    world_->resources = resources_.get();
+    world_->audio = audio_.get();
+    world_->prefs = prefs_.get();
+    world_->headless = config.headless;
+    SetGameWorld(world_.get());
+    eng::InstallEngineSystems(*world_);
+    BuildGameWorld(*world_);
+}
+
+GameSession::~GameSession() {
+    world_->Clear();
+    world_.reset();
+    SetGameWorld(nullptr);
+}
+
+void GameSession::StartFromTitle() {
+    auto* ui = UIManager::Instance;
+    if (ui)
+        if (auto* login = ui->GetUI<LoginUI>("LoginUI")) {
+            login->onStartBtn();
+            return;
+        }
+    if (ui) ui->ShowUI<MainUI>("MainUI");
+    if (GameManager::Instance) GameManager::Instance->OnStartGame();
+}
+
+namespace {
+
+nlohmann::json BoardRows() {
+    auto* mm = MapManager::Instance;
+    if (!mm || !mm->HasBoard()) return nullptr;
+    nlohmann::json rows = nlohmann::json::array();
+    for (int r = 0; r < Defines::RowCount; ++r) {
+        std::string line;
+        for (int c = 0; c < Defines::ColCount; ++c) {
+            switch (mm->TypeAt(r, c)) {
+                case BlockType::Empty: line += '.'; break;
+                case BlockType::Static: line += '#'; break;
+                case BlockType::Model: line += '@'; break;
+                case BlockType::Obstacle: line += 'o'; break;
+            }
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+nlohmann::json Piece() {
+    auto* gm = GameManager::Instance;
+    if (!gm || !gm->currentTetris) return nullptr;
+    const TetrisBase& t = *gm->currentTetris;
+    nlohmann::json shape = nlohmann::json::array();
+    for (auto& row : t.blockArr) {
+        std::string s;
+        for (auto v : row) s += v == BlockType::Empty ? '.' : 'X';
+        shape.push_back(s);
+    }
+    return {{"type", t.TypeNumber()}, {"row", t.rowIndex}, {"col", t.colIndex}, {"shape", shape}};
+}
+
+const char* StateName(EnemyType t) {
+    switch (t) {
+        case EnemyType::idle: return "idle";
+        case EnemyType::attack: return "attack";
+        case EnemyType::die: return "die";
+        case EnemyType::hit: return "hit";
+    }
+    return "?";
+}
+
+nlohmann::json Boss() {
+    Enemy* e = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
+    if (!e) return nullptr;
+    return {{"name", e->data.Name},          {"chineseName", e->data.ChineseName},
+            {"attack", AttackTypeName(e->attackType)}, {"hp", e->CurHp},
+            {"maxHp", e->MaxHp},             {"state", StateName(e->enemyType)},
+            {"power", e->curPower},          {"maxPower", e->MaxPower()},
+            {"cutSkillTime", e->cutSkillTime}, {"slowFlag", e->slowFlag}};
+}
+
+void CollectTexts(const eng::GameObject& obj, const std::string& prefix, nlohmann::json& out) {
+    for (auto* ch : obj.Children()) {
+        if (!ch->ActiveSelf() || ch->IsDestroyed()) continue;
+        std::string path = prefix.empty() ? ch->Name() : prefix + "/" + ch->Name();
+        if (auto* t = ch->GetComponent<eng::Text>()) out[path] = t->text;
+        CollectTexts(*ch, path, out);
+    }
+}
+
+nlohmann::json Screens() {
+    nlohmann::json list = nlohmann::json::array();
+    auto* ui = UIManager::Instance;
+    if (!ui) return list;
+    for (auto& ref : ui->uiList) {
+        UIBase* s = ref.Get();
+        if (!s) continue;
+        nlohmann::json texts = nlohmann::json::object();
+        bool shown = s->gameObject().ActiveInHierarchy();
+        if (shown) CollectTexts(s->gameObject(), "", texts);
+        list.push_back({{"name", s->gameObject().Name()}, {"shown", shown}, {"texts", texts}});
+    }
+    return list;
+}
+
+}  // namespace
+
+nlohmann::json GameSession::Dump() const {
+    nlohmann::json d;
+    d["frame"] = world_->Frame();
+    d["seed"] = config_.seed;
+    d["board"] = BoardRows();
+    d["piece"] = Piece();
+    if (auto* gm = GameManager::Instance)
+        d["next"] = {{"type", gm->NextType()}, {"rotate", gm->NextRotate()}};
+    else
+        d["next"] = nullptr;
+    if (auto* rm = RoleManaager::Instance) {
+        nlohmann::json unlock = nlohmann::json::array();
+        for (bool b : rm->unlockList) unlock.push_back(b);
+        d["player"] = {{"level", rm->Level()},
+                       {"cycle", rm->Pericycle->Value()},
+                       {"gold", rm->Gold->Value()},
+                       {"score", rm->Score->Value()},
+                       {"sumGold", rm->sumGold},
+                       {"props", {rm->Prop1->Value(), rm->Prop2->Value(), rm->Prop3->Value(), rm->Prop4->Value()}},
+                       {"soldierLv", rm->SoldierLv},
+                       {"downTime", rm->downTime()},
+                       {"showCycle", rm->ShowPericycle},
+                       {"unlock", unlock},
+                       {"rewarded", rm->GetRewardFlag},
+                       {"fallInterval", GameManager::Instance ? GameManager::Instance->FallInterval() : 0.0f}};
+    } else {
+        d["player"] = nullptr;
+    }
+    d["boss"] = Boss();
+    d["soldiers"] = GameManager::Instance ? GameManager::Instance->SoldierCount() : 0;
+    d["screens"] = Screens();
+    d["tips"] = UIManager::Instance ? UIManager::Instance->TipsOnScreen() : std::vector<std::string>{};
+    d["music"] = audio_->MusicName();
+    nlohmann::json effects = nlohmann::json::array();
+    for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
+    d["effects"] = effects;
+    d["routines"] = world_->routines().Count();
+    if (prefs_->Has("saveData")) {
+        auto parsed = nlohmann::json::parse(prefs_->GetString("saveData"), nullptr, false);
+        d["saved"] = parsed.is_discarded() ? nlohmann::json(nullptr) : parsed;
+    } else {
+        d["saved"] = nullptr;
+    }
+    return d;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+
+namespace eng {
+class Resources;
+class Prefs;
+}  // namespace eng
+class RecordingAudio;
+
+/// How a session is set up.
+struct SessionConfig {
+    bool headless = true;
+    uint64_t seed = 1;
+    std::string dataDir;   ///< the save record's folder; created when missing
+    std::string assetDir;  ///< empty: the built-in asset folder
+    std::string ads = "watch";
+};
+
+/// One running game: the world with its services (resources, audio, preferences), the game's
+/// start-up objects, and the state dump. The program and the end-to-end tests run the game through it.
+class GameSession {
+public:
+    explicit GameSession(const SessionConfig& config);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    eng::World& world() { return *world_; }
+    RecordingAudio& audio() { return *audio_; }
+    eng::Prefs& prefs() { return *prefs_; }
+    uint64_t seed() const { return config_.seed; }
+
+    /// Skips the title screen: starts the stored level as the title's start button does.
+    void StartFromTitle();
+    /// One fixed step of the world.
+    void Step() { world_->Step(); }
+    /// The state of the game as the documented JSON object.
+    nlohmann::json Dump() const;
+
+private:
+    SessionConfig config_;
+    std::unique_ptr<eng::Resources> resources_;
+    std::unique_ptr<RecordingAudio> audio_;
+    std::unique_ptr<eng::Prefs> prefs_;
+    std::unique_ptr<eng::World> world_;
+};
+
+/// Registers every component the game's templates name (engine and game). Idempotent.
+void RegisterAllComponents();

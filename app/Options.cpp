@@ -1,0 +1,106 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T* out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return R"(Usage: velkaro [options]
+Velkaro: a falling-block puzzle joined to a boss fight.
+
+  --headless            no window and no sound device (the same game, for tests and replays)
+  --seed N              seed of the game's random source (default: from the clock, printed at start)
+  --data-dir DIR        folder of the save record and the log (default: $XDG_DATA_HOME/velkaro)
+  --assets DIR          folder of the game's assets (default: the built-in one)
+  --start               skip the title: start the stored level at once, as the start button does
+  --frames N            run N steps of 1/60 s, then exit
+  --input FILE          play scripted input (one event a line, see the README)
+  --record FILE         write this session's input in the same format
+  --dump FILE           write the game state as JSON at exit ("-" for stdout)
+  --screenshot FILE     write the last frame as a PNG (software-rendered when headless)
+  --screenshot-size WxH pixel size of a headless screenshot (default 540x1170)
+  --ads MODE            how rewarded videos end when no person is there: watch, skip, fail, nofill
+  --help                this text
+)";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--start") {
+            o.start = true;
+        } else if (a == "--seed") {
+            uint64_t s;
+            if (!value(&v)) return std::nullopt;
+            if (!ParseNumber(v, &s)) {
+                *error = "--seed takes a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--frames") {
+            long n;
+            if (!value(&v)) return std::nullopt;
+            if (!ParseNumber(v, &n) || n < 0) {
+                *error = "--frames takes a whole number of steps, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--data-dir") {
+            if (!value(&o.dataDir)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(&o.assetDir)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(&o.inputFile)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(&o.recordFile)) return std::nullopt;
+        } else if (a == "--dump") {
+            if (!value(&o.dumpFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(&o.screenshotFile)) return std::nullopt;
+        } else if (a == "--screenshot-size") {
+            if (!value(&v)) return std::nullopt;
+            auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), &w) || !ParseNumber(v.substr(x + 1), &h) ||
+                w < 16 || h < 16 || w > 8192 || h > 8192) {
+                *error = "--screenshot-size takes WIDTHxHEIGHT in pixels, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.shotWidth = w;
+            o.shotHeight = h;
+        } else if (a == "--ads") {
+            if (!value(&o.ads)) return std::nullopt;
+            if (o.ads != "watch" && o.ads != "skip" && o.ads != "fail" && o.ads != "nofill") {
+                *error = "--ads takes watch, skip, fail or nofill, not \"" + o.ads + "\"";
+                return std::nullopt;
+            }
+        } else {
+            *error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,95 @@
+#include "app/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+bool ParseLong(const std::string& s, long* out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseFloat(const std::string& s, float* out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std::string* error) {
+    std::vector<ScriptEvent> out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        *error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        ScriptEvent e;
+        e.line = lineNo;
+        if (!ParseLong(w[0], &e.frame) || e.frame < 0) return fail("\"" + w[0] + "\" is not a frame number");
+        if (w.size() < 2) return fail("missing event after the frame");
+        const std::string& kind = w[1];
+        if (kind == "key") {
+            if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) return fail("expected: key down|up KEY");
+            auto key = eng::KeyFromName(w[3]);
+            if (!key) return fail("unknown key \"" + w[3] + "\"");
+            e.kind = w[2] == "down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+            e.key = *key;
+        } else if (kind == "click" || kind == "press" || kind == "release") {
+            if (w.size() != 3) return fail("expected: " + kind + " <Screen>/<child path>");
+            e.kind = kind == "click"   ? ScriptEvent::Kind::Click
+                     : kind == "press" ? ScriptEvent::Kind::Press
+                                       : ScriptEvent::Kind::Release;
+            e.path = w[2];
+        } else if (kind == "drag") {
+            if (w.size() != 5 || !ParseFloat(w[3], &e.to.x) || !ParseFloat(w[4], &e.to.y))
+                return fail("expected: drag <Screen>/<child path> X Y");
+            e.kind = ScriptEvent::Kind::Drag;
+            e.path = w[2];
+        } else if (kind == "app") {
+            if (w.size() != 3) return fail("expected: app quit|pause|resume|focus");
+            if (w[2] == "quit") e.kind = ScriptEvent::Kind::AppQuit;
+            else if (w[2] == "pause") e.kind = ScriptEvent::Kind::AppPause;
+            else if (w[2] == "resume") e.kind = ScriptEvent::Kind::AppResume;
+            else if (w[2] == "focus") e.kind = ScriptEvent::Kind::AppFocus;
+            else return fail("unknown app event \"" + w[2] + "\"");
+        } else {
+            return fail("unknown event \"" + kind + "\"");
+        }
+        out.push_back(std::move(e));
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+    return out;
+}
+
+std::string FormatScriptEvent(const ScriptEvent& e) {
+    std::string f = std::to_string(e.frame) + " ";
+    switch (e.kind) {
+        case ScriptEvent::Kind::KeyDown: return f + "key down " + eng::KeyName(e.key);
+        case ScriptEvent::Kind::KeyUp: return f + "key up " + eng::KeyName(e.key);
+        case ScriptEvent::Kind::Click: return f + "click " + e.path;
+        case ScriptEvent::Kind::Press: return f + "press " + e.path;
+        case ScriptEvent::Kind::Release: return f + "release " + e.path;
+        case ScriptEvent::Kind::Drag: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, " %g %g", double(e.to.x), double(e.to.y));
+            return f + "drag " + e.path + buf;
+        }
+        case ScriptEvent::Kind::AppQuit: return f + "app quit";
+        case ScriptEvent::Kind::AppPause: return f + "app pause";
+        case ScriptEvent::Kind::AppResume: return f + "app resume";
+        case ScriptEvent::Kind::AppFocus: return f + "app focus";
+    }
+    return f;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+/// One line of a scripted-input file: `<frame> key down|up <KEY>`, `<frame> click|press|release <path>`,
+/// `<frame> drag <path> <x> <y>`, `<frame> app quit|pause|resume|focus`. Frames count from 0.
+struct ScriptEvent {
+    enum class Kind { KeyDown, KeyUp, Click, Press, Release, Drag, AppQuit, AppPause, AppResume, AppFocus };
+    long frame = 0;
+    Kind kind = Kind::KeyDown;
+    eng::Key key = eng::Key::W;
+    std::string path;  ///< "<Screen>/<child path>" for widget events
+    eng::Vec2 to;      ///< drag target, canvas units
+    int line = 0;      ///< line number in the file, for messages
+};
+
+/// Parses a script; events come back ordered by frame (file order within a frame). Nullopt with
+/// "line N: reason" in `error` on the first bad line.
+std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std::string* error);
+/// The script line of an event (what --record writes).
+std::string FormatScriptEvent(const ScriptEvent& e);

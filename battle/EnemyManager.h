@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "battle/EnemyData.h"
+#include "framework/SingleBase.h"
+
+class Enemy;
+class BaseObj;
+
+/// Creates the level's boss from its definition and answers questions about the live enemies.
+class EnemyManager : public SingleBase<EnemyManager> {
+public:
+    std::string_view TypeName() const override { return "EnemyManager"; }
+
+    std::vector<eng::Ref<Enemy>> enemyList;
+
+    /// Creates the boss "Model/" + data.Name at the top level and reports its hit points to the HUD.
+    Enemy* CreateEnemy(const EnemyData& enemyData);
+    /// The enemy nearest to a soldier (earliest in the list on a tie), or nullptr when none is left.
+    Enemy* GetMinDistanceEnemy(const BaseObj& baseObj) const;
+    /// Destroys every listed enemy's object, last first, and empties the list.
+    void OnDeleteAll();
+    /// Stops every enemy's routines and makes it idle.
+    void Stop();
+    /// The first listed enemy if it still exists, otherwise nullptr.
+    Enemy* GetFirstEnemy() const;
+};

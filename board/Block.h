@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "board/BlockType.h"
+#include "engine/core/Component.h"
+
+namespace eng {
+class SpriteRenderer;
+struct Sprite;
+}  // namespace eng
+
+/// One board cell's object: its state and the look that follows from it.
+class Block : public eng::Component {
+public:
+    std::string_view TypeName() const override { return "Block"; }
+    void Awake() override;
+    void Start() override;
+
+    BlockType type = BlockType::Empty;
+    int RowIndex = 0;
+    int ColIndex = 0;
+    eng::SpriteRenderer* sp = nullptr;
+    /// The landing-outline marker: the picture of the child "frame".
+    eng::SpriteRenderer* frame = nullptr;
+    std::shared_ptr<eng::Sprite> normalSprite;
+    std::shared_ptr<eng::Sprite> modelSprite;
+
+    void Init(int row, int col, BlockType t);
+    /// Refreshes the picture, colour and marker from `type`.
+    void SetTypeToSp();
+    void ShowFrame();
+    void HideFrame();
+};

@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "board/BlockType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "framework/SingleBase.h"
+
+class TetrisBase;
+
+/// Runs one level: spawns pieces, drops them one row per fall interval, applies the player's moves,
+/// locks them, clears rows and sends soldiers, and detects defeat and (with the boss) victory.
+class GameManager : public SingleBase<GameManager> {
+public:
+    std::string_view TypeName() const override { return "GameManager"; }
+    void Awake() override;
+
+    /// The falling piece that attacks and props act on (null before the first level).
+    std::unique_ptr<TetrisBase> currentTetris;
+
+    /// Sets up and starts a level.
+    void OnStartGame();
+    /// Pauses (false) or resumes (true) the fall routine and the boss's charging.
+    void PlayController(bool play);
+    /// Stops the fall routine and clears the input hooks.
+    void OnReset();
+    void SetNextCreateTetris();
+    std::unique_ptr<TetrisBase> CreateTetris();
+    bool IsGameOver();
+    eng::Routine AutoMoveDown();
+    void AddEvents();
+    void RemoveEvents();
+    void onLeft();
+    void onRight();
+    void onDown();
+    void onRotate();
+    void onFastDown();
+
+    // Line clearing, soldiers and victory.
+    bool CheckDelete();
+    void RemoveSoldier(eng::GameObject* soldier);
+    void tryWin();
+    void DeleRandomBlockByTetris();
+    void UseSlowProp(float speed);
+
+    // Read by tests, the dump and the HUD.
+    float FallInterval() const { return timer; }
+    int NextType() const { return nextType; }
+    int NextRotate() const { return rotate; }
+    size_t SoldierCount() const { return soldierList.size(); }
+    bool IsPlaying() const { return isPlayFlag; }
+    bool CheckWinPending() const { return checkWinFlag; }
+
+private:
+    float timer = 1.0f;
+    std::vector<eng::Ref<eng::GameObject>> soldierList;
+    bool checkWinFlag = false;
+    bool isPlayFlag = false;
+    int nextType = 0;
+    int rotate = 0;
+};

@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "board/BlockType.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "framework/Defines.h"
+#include "framework/SingleBase.h"
+
+class Block;
+class TetrisBase;
+
+/// Owns the grid of cells: builds it, changes cell states for everyone, tears it down.
+class MapManager : public SingleBase<MapManager> {
+public:
+    std::string_view TypeName() const override { return "MapManager"; }
+
+    /// [row][col]; empty (no rows) before the first game; all null between games. Weak handles:
+    /// a cell removed by the teardown reads as null at once, so late projectiles can tell.
+    std::vector<std::vector<eng::Ref<Block>>> blockArr;
+
+    /// Builds a fresh board of empty cells under this object.
+    void InitMap();
+    /// Sets a cell's state and refreshes its look at once.
+    void ChangeType(int row, int col, BlockType type);
+    /// Turns every cell covered by the piece into Static.
+    void SetStatic(TetrisBase& t);
+    /// Removes the cells one after another over 1.5 s, then empties the grid and calls `callback`.
+    void DeleteAll(std::function<void()> callback = nullptr);
+    /// World position of the cell's object.
+    eng::Vec3 GetBlockPos(int row, int col) const;
+    /// The state of a cell (for readers; Empty when there is no cell there).
+    BlockType TypeAt(int row, int col) const;
+    /// True while a board of cells exists.
+    bool HasBoard() const;
+};

@@ -1,0 +1,368 @@
+#include "engine/audio/AudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log/Log.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------------------------------------------------
+// Shared loading
+
+std::shared_ptr<AudioClip> AudioBackend::Load(const std::string& filePath) {
+    if (auto it = cache_.find(filePath); it != cache_.end()) return it->second;
+    // A failure is cached too: a missing sound played on every move must not flood the log.
+    auto clip = Decode(filePath);
+    cache_[filePath] = clip;
+    return clip;
+}
+
+bool AudioBackend::Owns(const AudioClip& clip) const {
+    auto it = cache_.find(clip.path);
+    return it != cache_.end() && it->second.get() == &clip;
+}
+
+void AudioBackend::ForgetClips() {
+    cache_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// WAV header reading for the null backend
+
+namespace {
+
+struct WavInfo {
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+    uint64_t dataBytes = 0;
+};
+
+uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+uint16_t ReadU16(const std::vector<uint8_t>& b, size_t at) {
+    return uint16_t(b[at] | b[at + 1] << 8);
+}
+bool Tag(const std::vector<uint8_t>& b, size_t at, const char* tag) {
+    return std::equal(tag, tag + 4, b.begin() + std::ptrdiff_t(at),
+                      [](char c, uint8_t u) { return uint8_t(c) == u; });
+}
+
+// Walks the RIFF chunks of a whole file held in memory. Every read is checked against the buffer's size;
+// a data chunk that claims more bytes than the file holds counts only the bytes present (as SDL does).
+bool ParseWav(const std::vector<uint8_t>& b, WavInfo& info, std::string& why) {
+    if (b.size() < 12 || !Tag(b, 0, "RIFF") || !Tag(b, 8, "WAVE")) {
+        why = "no RIFF/WAVE header";
+        return false;
+    }
+    bool haveFmt = false, haveData = false;
+    int format = 0;
+    uint64_t pos = 12;
+    while (pos + 8 <= b.size()) {
+        const uint64_t size = ReadU32(b, size_t(pos + 4));
+        const uint64_t body = pos + 8;
+        const uint64_t avail = b.size() - body;
+        if (Tag(b, size_t(pos), "fmt ")) {
+            if (size < 16 || avail < 16) {
+                why = "fmt chunk too short";
+                return false;
+            }
+            const size_t f = size_t(body);
+            format = ReadU16(b, f);
+            info.channels = ReadU16(b, f + 2);
+            info.sampleRate = int(ReadU32(b, f + 4) & 0x7fffffff);
+            info.bitsPerSample = ReadU16(b, f + 14);
+            if (format == 0xFFFE) {  // WAVE_FORMAT_EXTENSIBLE: the real format opens the sub-format GUID
+                if (size < 40 || avail < 40) {
+                    why = "extensible fmt chunk too short";
+                    return false;
+                }
+                format = ReadU16(b, f + 24);
+            }
+            haveFmt = true;
+        } else if (Tag(b, size_t(pos), "data")) {
+            info.dataBytes = std::min(size, avail);
+            haveData = true;
+        }
+        pos = body + size + (size & 1);  // chunks are padded to an even size
+    }
+    if (!haveFmt) {
+        why = "no fmt chunk";
+        return false;
+    }
+    if (!haveData) {
+        why = "no data chunk";
+        return false;
+    }
+    const bool pcm = format == 1 && (info.bitsPerSample == 8 || info.bitsPerSample == 16 ||
+                                     info.bitsPerSample == 24 || info.bitsPerSample == 32);
+    const bool flt = format == 3 && (info.bitsPerSample == 32 || info.bitsPerSample == 64);
+    if (!pcm && !flt) {
+        why = "unsupported sample format " + std::to_string(format) + "/" +
+              std::to_string(info.bitsPerSample) + " bits";
+        return false;
+    }
+    if (info.channels < 1 || info.sampleRate < 1) {
+        why = "bad channel count or sample rate";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// NullAudio
+
+std::shared_ptr<AudioClip> NullAudio::Decode(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) {
+        log::Error("audio: cannot open sound file '" + filePath + "'");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        log::Error("audio: cannot read sound file '" + filePath + "'");
+        return nullptr;
+    }
+    WavInfo info;
+    std::string why;
+    if (!ParseWav(bytes, info, why)) {
+        log::Error("audio: '" + filePath + "' is not a usable WAV file: " + why);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = filePath;
+    const uint64_t frameBytes = uint64_t(info.channels) * uint64_t(info.bitsPerSample / 8);
+    clip->length = float(double(info.dataBytes / frameBytes) / info.sampleRate);
+    return clip;
+}
+
+void NullAudio::Record(const std::string& path, bool music, bool loop) {
+    history_.push_back({path, music, loop, now_});
+    while (history_.size() > kHistoryLimit) history_.pop_front();
+}
+
+void NullAudio::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) {
+    if (!clip) {
+        StopMusic();
+        return;
+    }
+    musicOn_ = true;
+    musicLoop_ = loop;
+    musicStart_ = now_;
+    musicLength_ = clip->length;
+    musicPath_ = clip->path;
+    Record(clip->path, true, loop);
+}
+
+void NullAudio::StopMusic() {
+    musicOn_ = false;
+    musicPath_.clear();
+}
+
+bool NullAudio::MusicPlaying() const {
+    return musicOn_ && (musicLoop_ || now_ - musicStart_ < musicLength_);
+}
+
+int NullAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
+    if (!clip) return 0;
+    const int voice = nextVoice_++;
+    if (clip->length > 0) voices_[voice] = now_ + clip->length;
+    Record(clip->path, false, false);
+    return voice;
+}
+
+void NullAudio::StopEffect(int voice) {
+    voices_.erase(voice);
+}
+
+bool NullAudio::EffectPlaying(int voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && now_ < it->second;
+}
+
+void NullAudio::Advance(double seconds) {
+    if (!(seconds > 0)) return;  // also refuses NaN: the clock only moves forward
+    now_ += seconds;
+    std::erase_if(voices_, [this](const auto& v) { return v.second <= now_; });
+    if (musicOn_ && !musicLoop_ && now_ - musicStart_ >= musicLength_) musicOn_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// MixerAudio
+
+namespace {
+constexpr int kMusicChannel = 0;
+constexpr int kStartChannels = 16;
+constexpr int kMaxChannels = 512;
+// Music and effects are both mastered to a -1 dBFS peak and the mixer clamps their sum, so the music sits
+// 6 dB under the effects.
+constexpr int kMusicVolume = MIX_MAX_VOLUME / 2;
+}  // namespace
+
+MixerAudio::MixerAudio() {
+    open_ = OpenDevice();
+    if (!open_) return;
+    Mix_AllocateChannels(kStartChannels);
+    Mix_ReserveChannels(1);  // channel 0 is the music's: effects never land on it
+    Mix_Volume(kMusicChannel, kMusicVolume);
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels_);
+    bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+    channelVoice_.assign(size_t(ChannelCount()), 0);
+    if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
+}
+
+bool MixerAudio::OpenDevice() {
+    std::string why;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        ownsSdlAudio_ = true;
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    }
+    why = SDL_GetError();
+    // No usable device (typically ALSA with no card): restart SDL's audio on the dummy driver, which plays
+    // into nothing in real time, so the game behaves the same, only silent.
+    if (ownsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsSdlAudio_ = false;
+    for (int i = 0; i < 16 && SDL_WasInit(SDL_INIT_AUDIO); ++i) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Override so that an SDL_AUDIODRIVER naming the failed driver does not win over the fallback.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool inited = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (inited) {
+        ownsSdlAudio_ = true;
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            log::Warning("audio: no sound device (" + why + "); playing silently on SDL's dummy driver");
+            return true;
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSdlAudio_ = false;
+    }
+    log::Error("audio: no sound device (" + why + ") and the dummy driver failed too (" +
+               std::string(SDL_GetError()) + "); no sound");
+    return false;
+}
+
+MixerAudio::~MixerAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        ForgetClips();  // free our chunks while the mixer is still open
+        Mix_CloseAudio();
+    }
+    if (ownsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int MixerAudio::ChannelCount() const {
+    return open_ ? Mix_AllocateChannels(-1) : 0;
+}
+
+std::shared_ptr<AudioClip> MixerAudio::Decode(const std::string& filePath) {
+    if (!open_) {
+        log::Error("audio: cannot load sound '" + filePath + "': no audio output is open");
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
+    if (!chunk) {
+        log::Error("audio: cannot load sound '" + filePath + "': " + SDL_GetError());
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = filePath;
+    const double bytesPerSecond = double(frequency_) * channels_ * bytesPerSample_;
+    clip->length = bytesPerSecond > 0 ? float(chunk->alen / bytesPerSecond) : 0.f;
+    clip->data = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
+    return clip;
+}
+
+void MixerAudio::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) {
+    StopMusic();
+    if (!clip || !open_) return;
+    if (!Owns(*clip)) {
+        log::Error("audio: music '" + clip->path + "' was not loaded by this audio backend");
+        return;
+    }
+    // The music lives on a reserved channel rather than Mix_Music: no finished-hook on the audio thread,
+    // and the same loaded clips serve music and effects.
+    auto* chunk = static_cast<Mix_Chunk*>(clip->data.get());
+    if (Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) < 0) {
+        log::Warning("audio: cannot play music '" + clip->path + "': " + SDL_GetError());
+        return;
+    }
+    musicPath_ = clip->path;
+}
+
+void MixerAudio::StopMusic() {
+    if (open_) Mix_HaltChannel(kMusicChannel);
+    musicPath_.clear();
+}
+
+bool MixerAudio::MusicPlaying() const {
+    return open_ && Mix_Playing(kMusicChannel) != 0;
+}
+
+int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
+    if (!clip || !open_) return 0;
+    if (!Owns(*clip)) {
+        log::Error("audio: effect '" + clip->path + "' was not loaded by this audio backend");
+        return 0;
+    }
+    auto* chunk = static_cast<Mix_Chunk*>(clip->data.get());
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    while (channel < 0) {
+        // Every channel is busy: grow the pool so the new effect does not cut another one off.
+        const int have = ChannelCount();
+        if (Mix_Playing(-1) < have) {  // a failure other than a full pool
+            log::Warning("audio: cannot play effect '" + clip->path + "': " + SDL_GetError());
+            return 0;
+        }
+        if (have >= kMaxChannels) {
+            if (!warnedFull_)
+                log::Warning("audio: " + std::to_string(have) + " effects at once; dropping more");
+            warnedFull_ = true;
+            return 0;
+        }
+        Mix_AllocateChannels(std::min(have * 2, kMaxChannels));
+        channelVoice_.resize(size_t(ChannelCount()), 0);
+        channel = Mix_PlayChannel(-1, chunk, 0);
+        if (channel < 0 && ChannelCount() == have) return 0;  // could not grow: give up quietly
+    }
+    if (size_t(channel) >= channelVoice_.size()) channelVoice_.resize(size_t(channel) + 1, 0);
+    const int voice = nextVoice_++;
+    if (int old = channelVoice_[size_t(channel)]) voiceChannel_.erase(old);
+    channelVoice_[size_t(channel)] = voice;
+    voiceChannel_[voice] = channel;
+    return voice;
+}
+
+void MixerAudio::StopEffect(int voice) {
+    auto it = voiceChannel_.find(voice);
+    if (it == voiceChannel_.end()) return;
+    if (channelVoice_[size_t(it->second)] == voice) Mix_HaltChannel(it->second);
+}
+
+bool MixerAudio::EffectPlaying(int voice) const {
+    auto it = voiceChannel_.find(voice);
+    if (it == voiceChannel_.end() || !open_) return false;
+    return channelVoice_[size_t(it->second)] == voice && Mix_Playing(it->second) != 0;
+}
+
+void MixerAudio::Advance(double) {}
+
+// ---------------------------------------------------------------------------------------------------------
+
+std::unique_ptr<AudioBackend> MakeAudioBackend(bool headless) {
+    if (headless) return std::make_unique<NullAudio>();
+    auto mixer = std::make_unique<MixerAudio>();
+    if (mixer->IsOpen()) return mixer;
+    return std::make_unique<NullAudio>();  // the mixer has logged why
+}
+
+}  // namespace eng

@@ -1,0 +1,160 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+/// A loaded sound, shared by everyone who plays it; the backend that loaded it owns the decoded data.
+struct AudioClip {
+    /// The file it was loaded from, exactly as given to Load.
+    std::string path;
+    /// Playing time in seconds at normal speed.
+    float length = 0;
+    /// Backend-specific decoded data (a mixer chunk for MixerAudio), freed with the last reference.
+    std::shared_ptr<void> data;
+};
+
+/// Plays one music track and any number of overlapping one-shot effects.
+/// All calls come from the main thread; no backend calls back into the game.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+
+    /// Loads (or returns the cached) clip for a file path; nullptr and one logged error naming the path when
+    /// the file is missing or unreadable. A path that failed once stays failed without logging again.
+    std::shared_ptr<AudioClip> Load(const std::string& filePath);
+
+    /// Replaces the current music with `clip`, started from its beginning (also when it is the same clip);
+    /// `loop` repeats it without end, otherwise it stops after one pass. A null clip just stops the music.
+    virtual void PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) = 0;
+    /// Stops the music and forgets it: MusicPath() becomes empty.
+    virtual void StopMusic() = 0;
+    /// Path of the music last started and not stopped (kept after a one-pass track ends); empty if none.
+    std::string MusicPath() const { return musicPath_; }
+    /// True while the music is audible.
+    virtual bool MusicPlaying() const = 0;
+
+    /// Plays `clip` once on a voice of its own and returns that voice's id (> 0), or 0 when nothing plays
+    /// (null clip, or no voice to be had). Effects never cut each other off.
+    virtual int PlayEffect(std::shared_ptr<AudioClip> clip) = 0;
+    /// Stops one effect early; unknown or finished ids are ignored.
+    virtual void StopEffect(int voice) = 0;
+    /// True while the effect started as `voice` is still sounding.
+    virtual bool EffectPlaying(int voice) const = 0;
+
+    /// The game's clock moved on by `seconds`: the null backend ends voices and one-pass music by it;
+    /// a device backend plays in real time and may ignore it.
+    virtual void Advance(double seconds) = 0;
+
+protected:
+    /// Decodes one file; nullptr (after logging one error naming the path) when it can't.
+    virtual std::shared_ptr<AudioClip> Decode(const std::string& filePath) = 0;
+
+    /// True when `clip` came from this backend's own Load (so its data is this backend's kind).
+    bool Owns(const AudioClip& clip) const;
+    /// Drops the clip cache (a device backend frees its decoded data before closing the device).
+    void ForgetClips();
+
+    std::string musicPath_;
+
+private:
+    std::map<std::string, std::shared_ptr<AudioClip>> cache_;  // a null entry remembers a failed path
+};
+
+/// No device: keeps its own clock from Advance and records everything played, for headless runs and tests.
+/// Clip lengths come from the WAV header (PCM or float samples).
+class NullAudio final : public AudioBackend {
+public:
+    /// One play request as the game made it.
+    struct Played {
+        std::string path;  ///< the clip's file path
+        bool music;        ///< true for PlayMusic, false for PlayEffect
+        bool loop;         ///< the loop flag (always false for effects)
+        double atTime;     ///< the backend clock, in seconds, when it started
+    };
+    /// How many plays History keeps; older ones are dropped so a long soak run stays small.
+    static constexpr size_t kHistoryLimit = 4096;
+
+    void PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) override;
+    void StopMusic() override;
+    bool MusicPlaying() const override;
+    int PlayEffect(std::shared_ptr<AudioClip> clip) override;
+    void StopEffect(int voice) override;
+    bool EffectPlaying(int voice) const override;
+    void Advance(double seconds) override;
+
+    /// Every play since creation (at most kHistoryLimit, oldest first).
+    const std::deque<Played>& History() const { return history_; }
+    /// Seconds of game time seen through Advance.
+    double Now() const { return now_; }
+    /// Number of effects sounding now.
+    int ActiveEffects() const { return int(voices_.size()); }
+
+protected:
+    std::shared_ptr<AudioClip> Decode(const std::string& filePath) override;
+
+private:
+    void Record(const std::string& path, bool music, bool loop);
+
+    double now_ = 0;
+    bool musicOn_ = false;
+    bool musicLoop_ = false;
+    double musicStart_ = 0;
+    double musicLength_ = 0;
+    int nextVoice_ = 1;
+    std::map<int, double> voices_;  // voice id -> clock time at which it ends
+    std::deque<Played> history_;
+};
+
+/// SDL2_mixer on the system's sound device (or SDL's dummy driver when there is none).
+/// Music plays on a reserved mixer channel, 6 dB under the effects; effects take free channels, more are
+/// allocated when all are busy.
+class MixerAudio final : public AudioBackend {
+public:
+    /// Opens the device; falls back in-process to SDL's dummy driver (one log line) when that fails.
+    MixerAudio();
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    /// False when not even the dummy driver could be opened; then nothing plays and Load fails.
+    bool IsOpen() const { return open_; }
+    /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), empty when not open.
+    std::string DriverName() const { return driver_; }
+    /// Mixer channels allocated now, the music channel included.
+    int ChannelCount() const;
+
+    void PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) override;
+    void StopMusic() override;
+    bool MusicPlaying() const override;
+    int PlayEffect(std::shared_ptr<AudioClip> clip) override;
+    void StopEffect(int voice) override;
+    bool EffectPlaying(int voice) const override;
+    void Advance(double seconds) override;
+
+protected:
+    std::shared_ptr<AudioClip> Decode(const std::string& filePath) override;
+
+private:
+    bool OpenDevice();
+
+    bool open_ = false;
+    bool ownsSdlAudio_ = false;
+    std::string driver_;
+    int frequency_ = 0;
+    int channels_ = 0;
+    int bytesPerSample_ = 0;
+    int nextVoice_ = 1;
+    std::vector<int> channelVoice_;    // mixer channel -> voice id last started there (0: none)
+    std::map<int, int> voiceChannel_;  // voice id -> mixer channel, for voices not yet replaced
+    bool warnedFull_ = false;
+};
+
+/// The backend for this run: NullAudio when headless, otherwise MixerAudio (NullAudio if no device opens).
+std::unique_ptr<AudioBackend> MakeAudioBackend(bool headless);
+
+}  // namespace eng

@@ -1,0 +1,132 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+
+namespace eng {
+
+class PhysicsSystem;
+
+/// A 2D rigid body (Box2D 2.4) that moves its object. Template fields: "bodyType" ("dynamic",
+/// "static", "kinematic"), "gravityScale", "fixedRotation" (default true), "mass".
+/// Game code may move the object's transform: the body follows before the next physics step.
+class Rigidbody2D : public Component {
+public:
+    enum class Type { Dynamic, Static, Kinematic };
+    std::string_view TypeName() const override { return "Rigidbody2D"; }
+    void Load(const nlohmann::json& fields) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Body kind, gravity factor and rotation lock; changes made in code apply at the next physics step.
+    Type bodyType = Type::Dynamic;
+    float gravityScale = 1;
+    bool fixedRotation = true;
+    /// Total mass in kilograms; 0 keeps the mass the colliders give (density 1 per square unit).
+    float mass = 0;
+    /// Velocity in world units per second.
+    Vec2 Velocity() const;
+    void SetVelocity(Vec2 v);
+
+    b2Body* body = nullptr;
+
+private:
+    friend class PhysicsSystem;
+    Vec3 synced_{};          // the position last written by the physics step
+    float syncedRot_ = 0;    // the world rotation (degrees) last written or pushed
+    bool registered_ = false;
+};
+
+/// Shared by the colliders: filtering and the on/off switch. A collider belongs to the Rigidbody2D on
+/// its object, or to a static body of its own when the object has none.
+/// Template fields: "offset" [x,y], "isTrigger", "category" (a name; colliders of the same category
+/// named in "ignore" do not touch: "ignore": ["soldier"]).
+class Collider2D : public Component {
+public:
+    void Load(const nlohmann::json& fields) override;
+    void Awake() override;
+    void OnDestroy() override;
+    /// A disabled collider touches nothing (and reports nothing).
+    void SetColliderEnabled(bool on);
+    bool ColliderEnabled() const { return enabled_; }
+    /// Refits the shapes from the current fields (size, offset, trigger, category) before the next step.
+    void Rebuild() { dirty_ = true; }
+
+    Vec2 offset{0, 0};
+    bool isTrigger = false;
+    std::string category;
+    std::vector<std::string> ignore;
+
+protected:
+    friend class PhysicsSystem;
+    /// Adds this collider's fixtures to `body`.
+    virtual void BuildFixtures(b2Body* body, float scaleX, float scaleY) = 0;
+    /// Adds one shape of this collider to `body` (filter, trigger flag and owner set); for BuildFixtures.
+    b2Fixture* AddShape(b2Body* body, const b2Shape& shape);
+    std::vector<b2Fixture*> fixtures_;
+    b2Body* ownBody_ = nullptr;  // static body when the object has no Rigidbody2D
+    bool enabled_ = true;
+
+private:
+    bool registered_ = false;
+    bool dirty_ = true;          // fixtures must be (re)built before the next step
+    bool filterOff_ = false;     // the fixtures currently carry the touch-nothing filter
+    Vec2 builtScale_{0, 0};      // the lossy scale the fixtures were built for
+    Vec3 synced_{};              // own body: the position last pushed
+    float syncedRot_ = 0;
+};
+
+/// A box. Template field "size" [w,h] in world units (before the object's scale).
+class BoxCollider2D : public Collider2D {
+public:
+    std::string_view TypeName() const override { return "BoxCollider2D"; }
+    void Load(const nlohmann::json& fields) override;
+    Vec2 size{1, 1};
+
+protected:
+    void BuildFixtures(b2Body* body, float sx, float sy) override;
+};
+
+/// A vertical capsule: a box with a circle at each end (Box2D 2.4 has no capsule shape).
+/// Template field "size" [w,h]: total width and height in world units.
+class CapsuleCollider2D : public Collider2D {
+public:
+    std::string_view TypeName() const override { return "CapsuleCollider2D"; }
+    void Load(const nlohmann::json& fields) override;
+    Vec2 size{0.5f, 1};
+
+protected:
+    void BuildFixtures(b2Body* body, float sx, float sy) override;
+};
+
+/// The physics world: gravity, the step, and collision-start callbacks delivered after the step
+/// (OnCollisionEnter on the components of both objects). Installed on demand by the first body.
+class PhysicsSystem : public System {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+    /// The world's physics system, created and installed on first use.
+    static PhysicsSystem& Of(World& world);
+    void OnPhase(StepPhase phase, World& world) override;
+    void OnObjectDestroyed(GameObject& obj) override;
+    /// Gravity in world units per second squared.
+    Vec2 gravity{0, -9.81f};
+    /// Bodies alive in the physics world (for tests and the dump).
+    int BodyCount() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+/// The key-value preference store: string values in one JSON object, `<dataDir>/prefs.json`.
+namespace eng {
+
+/// Replaces the file at `path` with `bytes` so that readers see the old or the new content, never a
+/// mix: temp file in the same folder, flush + fsync, rename, fsync of the folder. `mode` is the new
+/// file's permission bits. On failure the old file is untouched, returns false and fills `error`.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0600,
+                     std::string* error = nullptr);
+
+/// Creates `dir` and any missing parent folders, each new one with permission bits `mode`.
+/// True when the folder exists afterwards.
+bool MakeDirs(const std::string& dir, unsigned mode = 0700);
+
+/// The store. Every change is written to disk at once; reading never touches the disk.
+class Prefs {
+public:
+    /// Opens (creating the folder, 0700, when missing) the store in `dataDir`. An unreadable or
+    /// non-object prefs.json is renamed to prefs.json.bad-<YYYYmmdd-HHMMSS> and the store starts empty.
+    explicit Prefs(std::string dataDir);
+
+    /// True when `key` holds a value.
+    bool Has(const std::string& key) const;
+    /// The string under `key`, or `def` when there is none (or the stored value is not a string).
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    /// Stores `value` under `key` and writes the file at once (0600); a failed write is logged.
+    void SetString(const std::string& key, const std::string& value);
+    /// Removes `key` (and writes the file) if it is present.
+    void DeleteKey(const std::string& key);
+    /// The folder holding prefs.json, as given.
+    const std::string& DataDir() const { return dataDir_; }
+    /// Full path of prefs.json.
+    std::string FilePath() const;
+
+    /// The player's data folder: $XDG_DATA_HOME/velkaro, else $HOME/.local/share/velkaro.
+    static std::string DefaultDataDir();
+
+private:
+    void Load();
+    void Write();
+
+    std::string dataDir_;
+    // Members that are not strings are kept and written back untouched: nothing in the file is lost.
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+}  // namespace eng

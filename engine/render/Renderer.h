@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace eng {
+
+class World;
+
+/// Draws the world (sprites by layer and order through the main camera) and then every UI canvas,
+/// into a window or into an offscreen surface (software renderer) for screenshots.
+/// Also keeps every SpriteRenderer's visibility against the camera and calls OnBecameInvisible
+/// (a System run after physics in every step, headless too).
+class Renderer {
+public:
+    /// A renderer for a real window (SDL_Renderer with letterboxing to the logical size); nullptr
+    /// with a logged error when SDL cannot make one. Note: once the logical size is set, SDL already
+    /// delivers mouse and finger events in logical coordinates.
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, int logicalW, int logicalH);
+    /// An offscreen software renderer of `pixelW` x `pixelH` showing the logical size scaled to fit.
+    static std::unique_ptr<Renderer> Offscreen(int pixelW, int pixelH, int logicalW, int logicalH);
+    virtual ~Renderer() = default;
+
+    /// Draws one frame of `world`.
+    virtual void Draw(World& world) = 0;
+    /// Shows the drawn frame (window only).
+    virtual void Present() = 0;
+    /// Writes the last drawn frame as a PNG (window: call between Draw and Present); false with an
+    /// error when it cannot.
+    virtual bool SavePng(const std::string& file, std::string* error) = 0;
+    /// Maps a window pixel to a logical pixel (letterbox aware).
+    virtual void WindowToLogical(int wx, int wy, float* lx, float* ly) const = 0;
+};
+
+/// Keeps SpriteRenderer::visible against the main camera after every step and calls
+/// OnBecameInvisible on the object's components when a picture leaves the view.
+class VisibilitySystem : public System {
+public:
+    void OnPhase(StepPhase phase, World& world) override;
+};
+
+/// Installs the visibility system in `world` (the renderer needs it; headless runs too).
+void InstallVisibilitySystem(World& world);
+
+}  // namespace eng

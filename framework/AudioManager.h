@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+class AudioSource;
+}
+
+/// Plays the music on one looping player and each sound effect on a short-lived player of its own.
+/// Sounds are named as under "Sounds/".
+class AudioManager : public eng::Component {
+public:
+    std::string_view TypeName() const override { return "AudioManager"; }
+    inline static AudioManager* Instance = nullptr;
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+
+    /// Binds the music player: the audio source on this object.
+    void Init();
+    /// Makes `name` the music, looping or not, from its beginning (also when it is already playing).
+    void PlayBGM(const std::string& name, bool isLoop);
+    /// Plays a one-shot effect on a new top-level object removed when the sound ends.
+    void PlaEffect(const std::string& name);  // name kept as stored and called
+    void PlayEffect_WX(const std::string&) {}
+    void PlayBGM_WX(const std::string&) {}
+
+private:
+    eng::AudioSource* bgmSource = nullptr;
+};

@@ -1,0 +1,230 @@
+#include "progress/ExcelTool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace {
+
+// Sheet columns of a boss row.
+enum Column { kId = 0, kHp, kPower, kAttack, kName, kChineseName, kAwards, kDes, kColumnCount };
+
+const char* const kColumnNames[kColumnCount] = {"Id",   "Hp",          "Power",        "attackType",
+                                                "Name", "ChineseName", "awardTypeArr", "Des"};
+
+std::string ColumnLetters(int col) {
+    std::string letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    return letters;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+    return s;
+}
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    std::string_view s = TrimBlanks(text);
+    T value{};
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return false;
+    }
+    out = value;
+    return true;
+}
+
+class RowReader {
+public:
+    RowReader(const eng::SheetData& sheet, int row) : sheet_(sheet), row_(row) {}
+
+    const std::string& Text(int col) const {
+        static const std::string empty;
+        return col < sheet_.cols ? sheet_.cells[size_t(row_)][size_t(col)] : empty;
+    }
+
+    template <typename T>
+    T Number(int col) const {
+        T value{};
+        if (!ParseNumber(Text(col), value)) {
+            eng::log::Warning("ExcelTool: cell " + ColumnLetters(col) + std::to_string(row_ + 1) + " (row " +
+                              std::to_string(row_) + ", column " + std::to_string(col) + ", " +
+                              kColumnNames[col] + ") \"" + Text(col) + "\" is not a number; using 0");
+            return T{};
+        }
+        return value;
+    }
+
+private:
+    const eng::SheetData& sheet_;
+    int row_;
+};
+
+// Power is a float; written from its shortest text so 0.1 reads "0.1", not 0.10000000149011612.
+// Readers narrow the double they read to a float; where the shortest text would narrow to the
+// neighbouring float (one such float exists), the exact value is written instead.
+double FloatForJson(float value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    double d = value;
+    if (ec == std::errc()) std::from_chars(buf, end, d);
+    return float(d) == value ? d : double(value);
+}
+
+// "NN_<anything>.json" with at least two digits: the names this import writes.
+bool IsDefinitionFileName(const std::string& name) {
+    size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+    const std::string_view ext = ".json";
+    return digits >= 2 && name.size() > digits + 1 + ext.size() && name[digits] == '_' &&
+           std::string_view(name).substr(name.size() - ext.size()) == ext;
+}
+
+bool IsPlainIdentifier(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<eng::SheetData> ExcelTool::ReadExcel(const std::string& filePath, std::string* error) {
+    std::string why;
+    auto sheet = eng::ReadFirstSheet(filePath, &why);
+    if (!sheet) {
+        if (error)
+            *error = why;
+        else
+            eng::log::Error("ExcelTool: " + why);
+    }
+    return sheet;
+}
+
+std::vector<AwardType> ExcelTool::ParseAwards(const std::string& text) {
+    std::vector<AwardType> awards;
+    size_t start = 0;
+    while (true) {
+        size_t bar = text.find('|', start);
+        std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        AwardType award = AwardTypeFromName(piece);
+        if (award == AwardType::None && !piece.empty() && piece != "None")
+            eng::log::Warning("ExcelTool: award \"" + piece + "\" is not an award kind; using None");
+        awards.push_back(award);
+        if (bar == std::string::npos) return awards;
+        start = bar + 1;
+    }
+}
+
+std::vector<Data::ExItem> ExcelTool::CreateItemArray(const eng::SheetData& sheet) {
+    eng::log::Info("ExcelTool: " + std::to_string(sheet.rows) + " rows");
+    std::vector<Data::ExItem> items;
+    for (int r = 2; r < sheet.rows; ++r) {
+        RowReader row(sheet, r);
+        Data::ExItem item;
+        item.Id = row.Number<int>(kId);
+        item.Hp = row.Number<int>(kHp);
+        item.Power = row.Number<float>(kPower);
+        const std::string& attack = row.Text(kAttack);
+        item.attackType = AttackTypeFromName(attack);
+        if (item.attackType == AttackType::None && attack != "None")
+            eng::log::Warning("ExcelTool: row " + std::to_string(r) + ": attack \"" + attack +
+                              "\" is not an attack kind; using None");
+        item.Name = row.Text(kName);
+        item.ChineseName = row.Text(kChineseName);
+        item.awardTypeArr = ParseAwards(row.Text(kAwards));
+        item.Des = row.Text(kDes);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::vector<Data::ExItem> ExcelTool::CreateItemArrayWithExcel(const std::string& filePath,
+                                                              std::string* error) {
+    auto sheet = ReadExcel(filePath, error);
+    if (!sheet) return {};
+    return CreateItemArray(*sheet);
+}
+
+std::vector<std::vector<Data::ExCell>> ExcelTool::ReadExcelInfo(const std::string& filePath) {
+    std::vector<std::vector<Data::ExCell>> rows;
+    auto sheet = ReadExcel(filePath);
+    if (!sheet) return rows;
+    for (int r = 1; r < sheet->rows; ++r) {
+        std::vector<Data::ExCell> row;
+        for (int c = 0; c < sheet->cols; ++c)
+            row.push_back({sheet->cells[0][size_t(c)], sheet->cells[size_t(r)][size_t(c)]});
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string ExcelTool::EnemyJson(const Data::ExItem& item) {
+    nlohmann::ordered_json j;
+    j["Hp"] = item.Hp;
+    j["Power"] = FloatForJson(item.Power);
+    j["attackType"] = AttackTypeName(item.attackType);
+    j["Name"] = item.Name;
+    j["ChineseName"] = item.ChineseName;
+    j["awardTypeArr"] = nlohmann::ordered_json::array();
+    for (AwardType a : item.awardTypeArr) j["awardTypeArr"].push_back(AwardTypeName(a));
+    j["Des"] = item.Des;
+    j["Bgm"] = "bgm2";
+    return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const std::string& outDir,
+                                 std::string* error, std::vector<std::string>* written) {
+    namespace fs = std::filesystem;
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
+        return false;
+    };
+    // An empty book would otherwise delete every definition as stale.
+    if (items.empty()) return fail("the book has no boss rows (rows 0 and 1 are headers)");
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!IsPlainIdentifier(items[i].Name))
+            return fail("row " + std::to_string(i + 2) + " (cell E" + std::to_string(i + 3) + "): Name \"" +
+                        items[i].Name + "\" is not a plain identifier ([A-Za-z0-9_]+)");
+    if (!eng::MakeDirs(outDir, 0755)) return fail("cannot create the folder " + outDir);
+
+    const int width = std::max<int>(2, int(std::to_string(items.size()).size()));
+    std::set<std::string> names;
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string number = std::to_string(i + 1);
+        std::string name =
+            std::string(size_t(width) - number.size(), '0') + number + "_" + items[i].Name + ".json";
+        std::string why;
+        if (!eng::WriteFileAtomic((fs::path(outDir) / name).string(), EnemyJson(items[i]), 0644, &why))
+            return fail(why);
+        names.insert(name);
+        if (written) written->push_back(name);
+    }
+
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(outDir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (IsDefinitionFileName(name) && !names.count(name) && !it->is_directory(typeError))
+            stale.push_back(it->path());
+    }
+    if (ec) return fail("cannot list " + outDir + ": " + ec.message());
+    for (auto& path : stale)
+        if (!fs::remove(path, ec) && ec)
+            return fail("cannot remove the stale " + path.string() + ": " + ec.message());
+    return true;
+}

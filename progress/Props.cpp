@@ -1,0 +1,124 @@
+// The four props: bomb, freeze, slow and hammer.
+#include "battle/Enemy.h"
+#include "battle/EnemyManager.h"
+#include "board/Block.h"
+#include "board/GameManager.h"
+#include "board/MapManager.h"
+#include "board/TetrisBase.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/tween/Tween.h"
+#include "progress/RoleManaager.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+void Tip(const std::string& msg) {
+    if (UIManager::Instance) UIManager::Instance->ShowTip(msg);
+}
+
+TetrisBase* CurrentPiece() { return GameManager::Instance ? GameManager::Instance->currentTetris.get() : nullptr; }
+
+Block* CellAt(int r, int c) {
+    auto* mm = MapManager::Instance;
+    if (!mm || r < 0 || size_t(r) >= mm->blockArr.size() || c < 0 || size_t(c) >= mm->blockArr[size_t(r)].size())
+        return nullptr;
+    return mm->blockArr[size_t(r)][size_t(c)].Get();
+}
+
+// One cell of a sweep: its scale back to normal over 0.01 s, then it empties.
+void AppendClear(eng::Sequence& seq, int r, int c) {
+    Block* b = CellAt(r, c);
+    if (!b) return;
+    seq.Append(eng::tw::Scale(&b->gameObject(), 1, 0.01f));
+    seq.AppendCallback([r, c] {
+        if (Block* cell = CellAt(r, c)) {
+            cell->type = BlockType::Empty;
+            cell->SetTypeToSp();
+        }
+    });
+}
+
+}  // namespace
+
+void RoleManaager::UseProp(int index) {
+    auto* mm = MapManager::Instance;
+    auto& world = this->world();
+    switch (index) {
+        case 1: {  // bomb: the bottom three rows go, everything above drops three rows
+            if (!mm || !mm->HasBoard()) {
+                eng::log::Warning("bomb used with no board");
+                return;
+            }
+            Prop1->SetValue(Prop1->Value() - 1);
+            if (auto* t = CurrentPiece()) t->WipeFrame();
+            auto& seq = world.tweens().NewSequence();
+            for (int r = Defines::RowCount - 3; r <= Defines::RowCount - 1; ++r)
+                for (int c = 0; c < Defines::ColCount; ++c) AppendClear(seq, r, c);
+            seq.AppendCallback([] {
+                auto* m = MapManager::Instance;
+                if (!m || !m->HasBoard()) return;
+                for (int i = Defines::RowCount - 1; i >= 3; --i)
+                    for (int c = 0; c < Defines::ColCount; ++c) {
+                        Block* dst = CellAt(i, c);
+                        Block* src = CellAt(i - 3, c);
+                        if (!dst || !src || dst->type == BlockType::Model) continue;
+                        m->ChangeType(i, c, src->type == BlockType::Model ? BlockType::Empty : src->type);
+                    }
+                if (auto* t = CurrentPiece()) t->DrawFrame();
+            });
+            Tip("使用成功");
+            return;
+        }
+        case 2: {  // freeze: the boss's next three blows do nothing
+            Enemy* boss = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
+            if (!boss) {
+                eng::log::Warning("freeze used with no boss");
+                return;
+            }
+            boss->cutSkillTime += 3;
+            Prop2->SetValue(Prop2->Value() - 1);
+            Tip("使用成功");
+            return;
+        }
+        case 3: {  // slow: pieces fall at half speed for the rest of this level, once per boss
+            Enemy* boss = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
+            if (!boss) {
+                eng::log::Warning("slow used with no boss");
+                return;
+            }
+            if (boss->slowFlag) {
+                Tip("当前怪物已被减速");
+                return;
+            }
+            boss->slowFlag = true;
+            if (GameManager::Instance) GameManager::Instance->UseSlowProp(2.0f);
+            Prop3->SetValue(Prop3->Value() - 1);
+            Tip("使用成功");
+            return;
+        }
+        case 4: {  // hammer: every rock is knocked out, nothing drops
+            if (!mm || !mm->HasBoard()) {
+                Tip("当前无障碍物");
+                return;
+            }
+            auto& seq = world.tweens().NewSequence();
+            bool found = false;
+            for (int r = 0; r < Defines::RowCount; ++r)
+                for (int c = 0; c < Defines::ColCount; ++c)
+                    if (Block* b = CellAt(r, c); b && b->type == BlockType::Obstacle) {
+                        AppendClear(seq, r, c);
+                        found = true;
+                    }
+            if (!found) {
+                seq.Kill();
+                Tip("当前无障碍物");
+                return;
+            }
+            Prop4->SetValue(Prop4->Value() - 1);
+            Tip("使用成功");
+            return;
+        }
+        default: eng::log::Warning("no prop " + std::to_string(index));
+    }
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the progress components (RoleManaager, GameConfig) with the template registry.
+void RegisterProgressComponents();

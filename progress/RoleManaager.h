@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/EnemyData.h"
+#include "framework/PropertyElement.h"
+#include "framework/SingleBase.h"
+
+namespace eng {
+struct Sprite;
+class GameObject;
+}  // namespace eng
+
+/// The soldier looks; only the type of the saved record's kType member.
+enum class KnightType : int { Knight_1 = 1, Knight_2 = 2, Knight_3 = 3, Knight_4 = 4 };
+
+/// Everything the player carries from level to level, and how a level's reward is paid.
+class RoleManaager : public SingleBase<RoleManaager> {  // name kept as stored and called
+public:
+    std::string_view TypeName() const override { return "RoleManaager"; }
+
+    int Level() const { return level; }
+    /// Stores 1 for any value below 2.
+    void SetLevel(int v);
+    std::shared_ptr<PropertyElement<int>> Pericycle = std::make_shared<PropertyElement<int>>();
+    bool GetRewardFlag = false;
+    int sumGold = 0;
+    std::shared_ptr<PropertyElement<int>> Score = std::make_shared<PropertyElement<int>>();
+    std::shared_ptr<PropertyElement<int>> Gold = std::make_shared<PropertyElement<int>>();
+    std::shared_ptr<PropertyElement<int>> Prop1 = std::make_shared<PropertyElement<int>>();
+    std::shared_ptr<PropertyElement<int>> Prop2 = std::make_shared<PropertyElement<int>>();
+    std::shared_ptr<PropertyElement<int>> Prop3 = std::make_shared<PropertyElement<int>>();
+    std::shared_ptr<PropertyElement<int>> Prop4 = std::make_shared<PropertyElement<int>>();
+    int ShowPericycle = 1;
+    int SoldierLv = 1;
+    std::vector<EnemyData> enemyDataArr;
+    float downTime() const { return _downTime; }
+    /// Stores 1.0 for any value of 0 or less.
+    void SetDownTime(float v);
+    std::vector<bool> unlockList;
+    float leftPos_x = -510, leftPos_y = -906;
+    float rightPos_x = -4, rightPos_y = -906;
+    float downPos_x = -256, downPos_y = -1055;
+    float rotatePos_x = 527, rotatePos_y = -908;
+    float fastPos_x = -256, fastPos_y = -758;
+
+    /// Resets progress to a new game (counters replaced, bosses loaded from "Data/enemyData").
+    void Init();
+    void ResetLevel();
+    void UnLockNextLevel();
+    void SetSlowTime();
+    /// The definition of the current level's boss.
+    const EnemyData& GetEnemyDataByLevel() const;
+    /// The "Resources" name of the upgrade row of the current soldier level.
+    std::string GetKnightName() const;
+    std::shared_ptr<eng::Sprite> GetSpriteByKnight() const;
+    eng::GameObject* CreateKnight() const;
+    /// Pays the level's reward once.
+    void GetReward(int propIndex, int Magnification);
+    /// Spends a prop and applies it (1 bomb, 2 freeze, 3 slow, 4 hammer).
+    void UseProp(int index);
+    /// Writes the progress record under "saveData".
+    void Save();
+    /// Reads the record under "saveData" (an unreadable one is kept aside and the defaults stay).
+    void Load();
+    bool HasSaveData() const;
+    static std::string getPropName(int index);
+    static std::string getPropIcon(int index);
+    /// The count holder of prop 1..4, or nullptr.
+    PropertyElement<int>* PropCount(int index) const;
+
+private:
+    int level = 1;
+    float _downTime = 1.0f;
+};

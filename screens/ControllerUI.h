@@ -1,0 +1,26 @@
+#pragma once
+#include "board/BlockType.h"
+#include "engine/routine/Routine.h"
+#include "screens/UIBase.h"
+
+/// The on-screen controls and the keyboard: presses become calls of the input hooks.
+class ControllerUI : public UIBase {
+public:
+    std::string_view TypeName() const override { return "ControllerUI"; }
+    void Awake() override;
+    void Update(float dt) override;
+
+    /// Swaps the places of the left and right buttons over 0.35 s (they keep their actions).
+    void ChangeRightAndLeft();
+    /// Places the five buttons at the stored positions of the player progress.
+    void UpdateCtlPos();
+    eng::Routine onDowmCo(Direction dir);  // name kept as stored and called
+
+    eng::RectTransform* left = nullptr;
+    eng::RectTransform* right = nullptr;
+    eng::RectTransform* down = nullptr;
+    eng::RectTransform* rotate = nullptr;
+    eng::RectTransform* fastDown = nullptr;
+    float clickD = 0.3f;
+    bool isDown = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include "screens/UIBase.h"
+
+/// The title screen: start or continue, gallery, settings, clear progress, quit.
+class LoginUI : public UIBase {
+public:
+    std::string_view TypeName() const override { return "LoginUI"; }
+    void Awake() override;
+    void onStartBtn();
+    void onEnemyBtn();
+    void onQuitBtn();
+    void onSetBtn();
+    void onClearBtn();
+};

@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "framework/SingleBase.h"
+#include "screens/UIBase.h"
+
+/// Creates screens by name, reuses open ones, hands them out, closes them, and shows tips.
+class UIManager : public SingleBase<UIManager> {
+public:
+    std::string_view TypeName() const override { return "UIManager"; }
+    void Awake() override;
+
+    eng::GameObject* canvasTf = nullptr;
+    eng::GameObject* dynamicParentTf = nullptr;
+    /// Open screens in creation order.
+    std::vector<eng::Ref<UIBase>> uiList;
+
+    /// Opens or re-shows the screen; nullptr (one logged error) when its template is missing.
+    template <class T>
+    T* ShowUI(const std::string& uiName) {
+        UIBase* found = Find(uiName);
+        T* screen = dynamic_cast<T*>(found);
+        if (!screen) {
+            eng::GameObject* obj = CreateScreenObject(uiName);
+            if (!obj) return nullptr;
+            screen = obj->AddComponent<T>();
+            uiList.emplace_back(screen);
+        } else if (screen->subscribed) {
+            screen->RemoveEvent();
+            screen->subscribed = false;
+        }
+        screen->Show();
+        return screen;
+    }
+    /// The open screen of that name as a T, or nullptr.
+    template <class T>
+    T* GetUI(const std::string& uiName) const {
+        return dynamic_cast<T*>(Find(uiName));
+    }
+    UIBase* Find(const std::string& uiName) const;
+    void HideUI(const std::string& uiName);
+    void CloseUI(const std::string& uiName);
+    void CloseAllUI();
+    /// A line of text that rises and vanishes after 1.2 s.
+    void ShowTip(const std::string& msg);
+    /// A floating coloured text at a world position.
+    void ShowTxt(const std::string& msg, eng::Color color, eng::Vec3 pos);
+    /// Texts of the tips on screen now, oldest first (for the dump and tests).
+    std::vector<std::string> TipsOnScreen() const;
+
+private:
+    /// Builds "UI/" + name as the last child of the canvas, named `name`; nullptr when missing.
+    eng::GameObject* CreateScreenObject(const std::string& uiName);
+};
