@@ -21,14 +21,14 @@ POSE = {
     "idle_0": dict(lean=0, dx=0, sy=1.0, phase="rest", face="normal"),
     "idle_1": dict(lean=0, dx=0, sy=0.955, phase="rest2", face="normal"),
     "attack_0": dict(lean=6, dx=5, sy=1.02, phase="wind", face="angry"),
-    "attack_1": dict(lean=-8, dx=-6, sy=0.98, phase="strike", face="shout"),
+    "attack_1": dict(lean=-7, dx=-3, sy=0.98, phase="strike", face="shout"),
     "attack_2": dict(lean=-3, dx=-3, sy=1.0, phase="follow", face="angry"),
-    "hurt_0": dict(lean=9, dx=8, sy=0.97, phase="hurt", face="hurt", flash=0.55),
-    "die_0": dict(lean=10, dx=4, sy=0.88, phase="hurt", face="dead", grey=0.45),
-    "die_1": dict(lean=5, dx=4, sy=0.56, phase="hurt", face="dead", grey=0.7, opacity=0.5),
+    "hurt_0": dict(lean=8, dx=4, sy=0.97, phase="hurt", face="hurt", flash=0.55),
+    "die_0": dict(lean=10, dx=2, sy=0.88, phase="hurt", face="dead", grey=0.45),
+    "die_1": dict(lean=5, dx=1, sy=0.56, phase="hurt", face="dead", grey=0.7, opacity=0.5),
 }
 
-FOOT = (112, 208)
+FOOT = (112, 205)
 
 
 def pick(p, table):
@@ -153,6 +153,16 @@ def mouth(x, y, w, face, inner="#7a1f3d", teeth=False, tongue="#ff6f8f"):
     return [polyline(pts, stroke=OUT, sw=3.5)]
 
 
+def fan(cx, cy, n, r1, r2):
+    """Upper half of a burst, standing on the ground line y = cy."""
+    pts = [(cx - r2, cy)]
+    for i in range(1, 2 * n):
+        r = r1 if i % 2 else r2
+        pts.append(pol(cx, cy, r, 180 + 180.0 * i / (2 * n)))
+    pts.append((cx + r2, cy))
+    return pts
+
+
 def speed_lines(pts, col="#ffffff", op=0.8, sw=4):
     return [line(a[0], a[1], b[0], b[1], stroke=col, sw=sw, op=op) for a, b in pts]
 
@@ -174,7 +184,7 @@ def slime(d, p):
     face = p["face"]
     green, light, dark = "#6ee04a", "#d4ff9a", "#2f9a34"
     body = [
-        path("M22,206 C18,132 56,64 110,64 C164,64 202,132 198,206 Q110,217 22,206 Z",
+        path("M22,203 C18,132 56,64 110,64 C164,64 202,132 198,203 Q110,212 22,203 Z",
              fill=d.rad([(0, light), (0.5, green), (1, dark)], 0.36, 0.3, 0.8), stroke=OUT, sw=4),
         path("M150,86 C190,118 198,170 192,204 Q162,211 132,210 C172,182 178,132 150,86 Z", fill=dark, stroke=None,
              op=0.35),
@@ -319,7 +329,7 @@ def dark_knight(d, p):
     out += [line(92, 84, 92, 90, stroke=arm_d, sw=2.5), line(100, 84, 100, 91, stroke=arm_d, sw=2.5),
             line(108, 84, 108, 90, stroke=arm_d, sw=2.5)]
     # pauldron behind the sword arm, then the sword arm
-    a = pick(p, {"rest": 40, "rest2": 44, "wind": -145, "strike": 98, "follow": 52, "hurt": -8})
+    a = pick(p, {"rest": 40, "rest2": 44, "wind": -165, "strike": 98, "follow": 52, "hurt": 62})
     sh = (136, 106)
     hand = hand_at(sh, a, 34)
     blade = d.lin([(0, "#ffffff"), (0.5, "#c9d3e2"), (1, "#7f8aa3")], 0, 0, 1, 0)
@@ -427,7 +437,7 @@ def trickster(d, p):
     # cards orbiting; they swap sides between frames
     cards = pick(p, {"rest": ((170, 70, 18), (40, 168, -20)), "rest2": ((172, 78, 24), (42, 160, -14)),
                      "wind": ((176, 50, 34), (180, 120, -10)), "strike": ((30, 60, -40), (14, 110, 20)),
-                     "follow": ((40, 48, -30), (170, 150, 12)), "hurt": ((186, 40, 60), (30, 178, -60))})
+                     "follow": ((40, 48, -30), (170, 150, 12)), "hurt": ((172, 46, 60), (36, 176, -60))})
 
     def card(x, y, a):
         return g([rect(-11, -15, 22, 30, 4, fill="#ffffff", stroke=OUT, sw=3),
@@ -474,7 +484,7 @@ def trickster(d, p):
              circle(38, 28, 6, fill=gold, stroke=OUT, sw=2.5), circle(184, 30, 6, fill=gold, stroke=OUT, sw=2.5),
              circle(110, 26, 5, fill=gold, stroke=OUT, sw=2.5)]
     # wand arm
-    a = pick(p, {"rest": 40, "rest2": 46, "wind": 175, "strike": 98, "follow": 62, "hurt": -20})
+    a = pick(p, {"rest": 40, "rest2": 46, "wind": 175, "strike": 76, "follow": 58, "hurt": -20})
     sh = (90, 112)
     hand = hand_at(sh, a, 30)
     wand = [line(0, 0, 0, 44, stroke=OUT, sw=8), line(0, 0, 0, 44, stroke="#2b2140", sw=4),
@@ -490,7 +500,7 @@ def trickster(d, p):
         out += [sparkle(tip[0], tip[1] + hover, 14, fill="#ffffff"), sparkle(tip[0] + 18, tip[1] + 16, 7, fill=teal),
                 sparkle(tip[0] - 16, tip[1] + 10, 6, fill=pink)]
     if ph == "strike":
-        out += [circle(tip[0], tip[1], 20, stroke=pink, sw=5, op=0.8), circle(tip[0], tip[1], 12, stroke=teal, sw=4),
+        out += [circle(tip[0], tip[1], 15, stroke=pink, sw=5, op=0.8), circle(tip[0], tip[1], 9, stroke=teal, sw=4),
                 sparkle(tip[0] - 6, tip[1], 12)]
         out += speed_lines([((tip[0] + 24, tip[1] - 10), (tip[0] + 50, tip[1] - 20)),
                             ((tip[0] + 24, tip[1] + 10), (tip[0] + 50, tip[1] + 20))], col=teal)
@@ -520,7 +530,7 @@ def fire_mage(d, p):
     skin = "#ffd9b8"
     out = []
     # staff hand pose: arm angle and staff angle
-    a, sa = pick(p, {"rest": (24, -6), "rest2": (28, -4), "wind": (160, 18), "strike": (80, -38), "follow": (52, -22),
+    a, sa = pick(p, {"rest": (24, -6), "rest2": (28, -4), "wind": (120, 8), "strike": (70, -20), "follow": (52, -22),
                      "hurt": (-10, 14)})
     orb = pick(p, {"rest": 1.0, "rest2": 0.92, "wind": 1.45, "strike": 0.7, "follow": 0.85, "hurt": 0.8})
     sh = (88, 114)
@@ -565,11 +575,11 @@ def fire_mage(d, p):
             circle(hand[0], hand[1], 8, fill=skin, stroke=OUT, sw=3)]
     top = (hand[0] + 96 * S(sa), hand[1] - 96 * C(sa))
     if ph == "wind":
-        out += flame(d, top[0], top[1] - 4, 30, 44, op=0.9)
+        out += flame(d, top[0], top[1] + 14, 28, 34, op=0.9)
         out += [sparkle(top[0] + 24, top[1] + 20, 6, fill="#fff3a0"), sparkle(top[0] - 22, top[1] + 10, 5, fill="#fff3a0")]
     if ph == "strike":
         fx, fy = top[0], top[1]
-        out += [poly(jag(fx, fy, 9, 30, 16, 0, 2), fill="#ffb02e", stroke=OUT, sw=3, op=0.9),
+        out += [poly(jag(fx, fy, 9, 24, 13, 0, 2), fill="#ffb02e", stroke=OUT, sw=3, op=0.9),
                 circle(fx, fy, 15, fill=d.rad([(0, "#ffffff"), (0.5, "#ffe66b"), (1, "#ff7a1f")]), stroke=None)]
         out += speed_lines([((fx + 26, fy - 10), (fx + 46, fy - 16)), ((fx + 26, fy + 10), (fx + 46, fy + 16))],
                            col="#ffd23f")
@@ -630,8 +640,8 @@ def golem(d, p):
             path(smooth(ring_pts(fist[0], fist[1], [26, 23, 27, 24, 26, 22, 25, 23], a)), fill=stone(), stroke=OUT, sw=4),
             circle(fist[0] + 5, fist[1] - 6, 5, fill=rc, stroke=None, op=0.8)]
     if ph == "strike":
-        gx, gy = fist[0] - 6, 204
-        out += [poly(jag(gx, gy, 8, 30, 14, -90, 3), fill="#ffe66b", stroke=OUT, sw=3, op=0.9),
+        gx, gy = fist[0] - 6, 206
+        out += [poly(fan(gx, gy, 5, 28, 13), fill="#ffe66b", stroke=OUT, sw=3, op=0.9),
                 puff(gx - 22, 196, 11, "#d9cbb5", sw=3), puff(gx + 22, 198, 9, "#d9cbb5", sw=3)]
         out += speed_lines([((fist[0] + 18, fist[1] - 40), (fist[0] + 10, fist[1] - 24)),
                             ((fist[0] - 6, fist[1] - 46), (fist[0] - 6, fist[1] - 30))])
@@ -747,9 +757,9 @@ def kraken(d, p):
     out.append(tapered(tp, 24, 7, skin()))
     for i in range(1, len(tp) - 1):
         out.append(circle(tp[i][0], tp[i][1] + 4, 3, fill="#ffd0ea", stroke=None))
-    # water
-    out += [path("M14,206 Q30,196 48,204 Q66,194 84,204 Q102,194 120,204 Q138,194 156,204 Q174,194 192,204 Q204,198 210,204 "
-                 "L210,212 L14,212 Z", fill=d.lin([(0, "#b3ecff"), (1, water)]), stroke=OUT, sw=3, op=0.95)]
+    # water stays level while the body leans (drawn outside the pose transform)
+    p["ground"] = [path("M14,202 Q30,192 48,200 Q66,190 84,200 Q102,190 120,200 Q138,190 156,200 Q174,190 192,200 Q204,194 210,200 "
+                 "L210,208 L14,208 Z", fill=d.lin([(0, "#b3ecff"), (1, water)]), stroke=OUT, sw=3, op=0.95)]
     if ph == "strike":
         out += [puff(10, 146, 12, "#b3ecff", sw=3), circle(24, 126, 5, fill="#b3ecff", stroke=OUT, sw=2),
                 circle(6, 176, 4, fill="#b3ecff", stroke=OUT, sw=2)]
@@ -792,7 +802,7 @@ def reaper(d, p):
     for x in (92, 97, 102, 107):
         body.append(line(x, 91, x, 97, stroke=OUT, sw=1.8))
     # scythe
-    a, sa = pick(p, {"rest": (28, -6), "rest2": (32, -4), "wind": (-150, 40), "strike": (22, -72), "follow": (10, -112),
+    a, sa = pick(p, {"rest": (28, -6), "rest2": (32, -4), "wind": (-150, 40), "strike": (22, -72), "follow": (10, -90),
                      "hurt": (-20, 18)})
     sh = (94, 112)
     hand = hand_at(sh, a, 30)
@@ -859,8 +869,8 @@ def lich(d, p):
     out += thick([(136, 112), (160, 138)], robe_d, 14) + [circle(162, 140, 7, fill=bone, stroke=OUT, sw=3)]
     out += [circle(166, 128, 12 * cast, fill=d.rad([(0, "#ffffff"), (0.4, green), (1, green, 0)]), stroke=None)]
     # staff arm
-    a, sa = pick(p, {"rest": 24, "rest2": 28, "wind": 160, "strike": 80, "follow": 52, "hurt": -10}), \
-        pick(p, {"rest": -6, "rest2": -4, "wind": 18, "strike": -38, "follow": -22, "hurt": 14})
+    a, sa = pick(p, {"rest": 24, "rest2": 28, "wind": 120, "strike": 70, "follow": 52, "hurt": -10}), \
+        pick(p, {"rest": -6, "rest2": -4, "wind": 8, "strike": -20, "follow": -22, "hurt": 14})
     orb = pick(p, {"rest": 1.0, "rest2": 0.9, "wind": 1.4, "strike": 0.8, "follow": 0.85, "hurt": 0.7})
     sh = (88, 114)
     hand = hand_at(sh, a, 32)
@@ -876,10 +886,10 @@ def lich(d, p):
     top = (hand[0] + 90 * S(sa), hand[1] - 90 * C(sa))
     if ph == "wind":
         out += [sparkle(top[0] + 22, top[1] - 10, 8, fill=green), sparkle(top[0] - 20, top[1] + 14, 6, fill=green),
-                circle(top[0], top[1], 30, stroke=green, sw=3, op=0.6)]
+                circle(top[0], top[1], 24, stroke=green, sw=3, op=0.6)]
     if ph == "strike":
         bx, by = top[0], top[1]
-        out += [poly(jag(bx, by, 7, 28, 12, 0, 2), fill=green, stroke=OUT, sw=3, op=0.9),
+        out += [poly(jag(bx, by, 7, 24, 11, 0, 2), fill=green, stroke=OUT, sw=3, op=0.9),
                 circle(bx, by, 9, fill="#ffffff", stroke=None)]
         out += speed_lines([((bx + 24, by - 8), (bx + 46, by - 14)), ((bx + 24, by + 8), (bx + 46, by + 14))], col=green)
     if ph == "follow":
@@ -912,14 +922,14 @@ THEME = {
 # Each figure's scale about its feet and sideways shift, so that every frame
 # (leaning, swinging, breathing fire) stays inside the 220 px box.
 FIT = {
-    "Boss_Slime": (0.8, 0), "Boss_Goblin": (0.92, 4), "Boss_Knight": (0.88, 6), "Boss_Dragon": (0.8, 14),
-    "Boss_Trickster": (0.88, 6), "Boss_Mage": (0.9, 10), "Boss_Golem": (0.92, 2), "Boss_Titan": (0.94, 2),
-    "Boss_Kraken": (0.82, 6), "Boss_Reaper": (0.9, 8), "Boss_Lich": (0.9, 8),
+    "Boss_Slime": (0.8, 0), "Boss_Goblin": (0.9, 2), "Boss_Knight": (0.88, 6), "Boss_Dragon": (0.8, 4),
+    "Boss_Trickster": (0.86, 10), "Boss_Mage": (0.88, 14), "Boss_Golem": (0.92, 2), "Boss_Titan": (0.94, 2),
+    "Boss_Kraken": (0.82, 3), "Boss_Reaper": (0.88, 14), "Boss_Lich": (0.88, 14),
 }
 
 
 def figure(d, name, fr):
-    p = POSE[fr]
+    p = dict(POSE[fr])
     flash = p.get("flash", 0)
     grey = p.get("grey", 0)
     if flash:
@@ -946,17 +956,22 @@ def frame(name, fr):
     shadow_w = (70 if name not in ("Boss_Kraken", "Boss_Slime") else 92) * FIT[name][0]
     shadow = ellipse(FOOT[0] + p["dx"] * 0.5 + FIT[name][1], 210, shadow_w * (1 + (1 - p["sy"]) * 0.4), 8, fill="#000000", stroke=None,
                      op=0.28 * p.get("opacity", 1))
-    return d, [shadow, g(body, transform=tr, opacity=p.get("opacity"))]
+    ground = g(p["ground"], opacity=p.get("opacity")) if "ground" in p else None
+    return d, [shadow, ground, g(body, transform=tr, opacity=p.get("opacity"))]
 
 
 def icon(name):
     d = Doc(256, 256)
     light, dark, _ = THEME[name]
     body, tr, p = figure(d, name, "idle_0")
+    # undo most of the in-frame fit so every boss fills its badge alike
+    m = min(1.12, 0.98 / FIT[name][0])
+    lift = "translate(%g 224) scale(%g) translate(%g %g)" % (128 - FIT[name][1] * m, m, -FOOT[0], -FOOT[1])
     out = [circle(128, 132, 116, fill="#000000", stroke=None, op=0.25),
            circle(128, 128, 116, fill=d.rad([(0, lighten(light, 0.45)), (0.55, light), (1, dark)], 0.5, 0.4, 0.7),
                   stroke=OUT, sw=6),
            circle(128, 128, 106, stroke="#ffffff", sw=3, op=0.35),
-           ellipse(128, 222, 70, 9, fill="#000000", stroke=None, op=0.25),
-           g(body, transform="translate(14 12) " + tr)]
+           ellipse(128, 226, 72, 9, fill="#000000", stroke=None, op=0.25),
+           g(p.get("ground", []), transform=lift + " translate(112 0) scale(0.8 1) translate(-112 0)"),
+           g(body, transform=lift + " " + tr)]
     return d, out

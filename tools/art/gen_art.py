@@ -9,6 +9,7 @@ re-run over an unchanged script leaves the files byte-for-byte the same.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep tools/art free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pieces  # noqa: E402
