@@ -106,7 +106,7 @@ bool World::Guard(std::string_view who, const std::function<void()>& fn) {
 void World::Step() {
     ++frame_;
     input_->Latch();
-    for (auto& s : systems_) s->OnPhase(StepPhase::Input, *this);
+    RunSystems(StepPhase::Input);
 
     // First frames of components created since the last step (inactive ones wait until active).
     auto pending = std::move(pendingStart_);
@@ -132,11 +132,16 @@ void World::Step() {
     }
 
     routines_->Tick();
-    for (auto& s : systems_) s->OnPhase(StepPhase::Physics, *this);
+    RunSystems(StepPhase::Physics);
     tweens_->Tick(Time());
-    for (auto& s : systems_) s->OnPhase(StepPhase::AfterTweens, *this);
+    RunSystems(StepPhase::AfterTweens);
     Sweep();
     if (audio) audio->Advance(kStep);
+}
+
+void World::RunSystems(StepPhase phase) {
+    // By index: a system may install another (physics arrives with the first body).
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(phase, *this);
 }
 
 void World::Sweep() {
@@ -188,7 +193,7 @@ void World::FreeObject(GameObject* obj) {
         Component* raw = c.get();
         Guard(DescribeObject(obj), [raw] { raw->OnDestroy(); });
     }
-    for (auto& s : systems_) s->OnObjectDestroyed(*obj);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(*obj);
     for (auto& c : obj->components_) Unregister(c.get());
     // OnDestroy may have attached children to a dying object; free those too.
     while (!obj->children_.empty()) {

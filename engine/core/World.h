@@ -124,6 +124,7 @@ private:
     void Unregister(Component* c);
     void MarkDestroyed(GameObject* obj);
     void Sweep();
+    void RunSystems(StepPhase phase);
     void FreeObject(GameObject* obj);
     void ForEachComponent(const std::function<void(Component&)>& fn);
 

@@ -193,8 +193,16 @@ struct PhysicsSystem::Impl : b2ContactListener {
         c.registered_ = true;
         c.dirty_ = true;
         colliders.push_back(&c);
-        // Template order may put the collider before its body: create the body now either way.
-        if (auto* rb = c.gameObject().GetComponent<Rigidbody2D>()) AddBody(*rb);
+        // Template order may put the collider before its body: create the body now either way. The
+        // shapes wait for the next step, so fields set in code right after AddComponent still count.
+        GameObject& obj = c.gameObject();
+        if (auto* rb = obj.GetComponent<Rigidbody2D>()) {
+            AddBody(*rb);
+        } else {
+            c.ownBody_ = CreateBody(obj, b2_staticBody, nullptr);
+            c.synced_ = obj.Position();
+            c.syncedRot_ = obj.Rotation();
+        }
     }
 
     void DestroyFixtures(Collider2D& c) {

@@ -34,8 +34,10 @@ public:
     float mass = 0;
     /// Velocity in world units per second.
     Vec2 Velocity() const;
+    /// Sets the velocity in world units per second (wakes the body).
     void SetVelocity(Vec2 v);
 
+    /// The Box2D body, owned by the physics system; null once destroyed.
     b2Body* body = nullptr;
 
 private:
@@ -49,6 +51,8 @@ private:
 /// its object, or to a static body of its own when the object has none.
 /// Template fields: "offset" [x,y], "isTrigger", "category" (a name; colliders of the same category
 /// named in "ignore" do not touch: "ignore": ["soldier"]).
+/// Shapes are fitted at the first physics step after Awake and refitted when the object's scale changes;
+/// after changing size, offset, isTrigger or category in code later on, call Rebuild.
 class Collider2D : public Component {
 public:
     void Load(const nlohmann::json& fields) override;
@@ -56,13 +60,18 @@ public:
     void OnDestroy() override;
     /// A disabled collider touches nothing (and reports nothing).
     void SetColliderEnabled(bool on);
+    /// False after SetColliderEnabled(false).
     bool ColliderEnabled() const { return enabled_; }
     /// Refits the shapes from the current fields (size, offset, trigger, category) before the next step.
     void Rebuild() { dirty_ = true; }
 
+    /// Shape centre from the object's origin, in world units before the object's scale.
     Vec2 offset{0, 0};
+    /// Reports touches without pushing back.
     bool isTrigger = false;
+    /// Filtering category name; empty is the default category, which touches everything.
     std::string category;
+    /// Category names this collider never touches.
     std::vector<std::string> ignore;
 
 protected:
@@ -89,6 +98,7 @@ class BoxCollider2D : public Collider2D {
 public:
     std::string_view TypeName() const override { return "BoxCollider2D"; }
     void Load(const nlohmann::json& fields) override;
+    /// Width and height in world units before the object's scale.
     Vec2 size{1, 1};
 
 protected:
@@ -101,6 +111,7 @@ class CapsuleCollider2D : public Collider2D {
 public:
     std::string_view TypeName() const override { return "CapsuleCollider2D"; }
     void Load(const nlohmann::json& fields) override;
+    /// Total width and height in world units before the object's scale (height below width: a circle).
     Vec2 size{0.5f, 1};
 
 protected:
