@@ -13,7 +13,6 @@
 #include "board/Register.h"
 #include "board/TetrisBase.h"
 #include "engine/Engine.h"
-#include "engine/physics/RegisterModules.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Ui.h"
@@ -34,7 +33,6 @@ void RegisterAllComponents() {
     if (done) return;
     done = true;
     eng::RegisterEngineComponents();
-    eng::RegisterPhysicsAnimAudioComponents();
     RegisterFrameworkComponents();
     RegisterBoardComponents();
     RegisterBattleComponents();

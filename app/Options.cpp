@@ -28,6 +28,7 @@ Velkaro: a falling-block puzzle joined to a boss fight.
   --dump FILE           write the game state as JSON at exit ("-" for stdout)
   --screenshot FILE     write the last frame as a PNG (software-rendered when headless)
   --screenshot-size WxH pixel size of a headless screenshot (default 540x1170)
+  --autoplay            let the computer play (soak runs; with --record it writes the replay)
   --ads MODE            how rewarded videos end when no person is there: watch, skip, fail, nofill
   --help                this text
 )";
@@ -52,6 +53,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--start") {
             o.start = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--seed") {
             uint64_t s;
             if (!value(&v)) return std::nullopt;

@@ -18,6 +18,7 @@ struct Options {
     std::string screenshotFile;
     std::string ads = "watch";
     int shotWidth = 540, shotHeight = 1170;
+    bool autoplay = false;
     bool help = false;
 };
 

@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include "app/Autoplayer.h"
+#include "app/Driver.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/RecordingAudio.h"
@@ -53,66 +55,6 @@ std::optional<eng::Key> MapKey(SDL_Keycode k) {
         default: return std::nullopt;
     }
 }
-
-/// Feeds a session its scripted input frame by frame, and writes what it plays to --record.
-class Driver {
-public:
-    Driver(GameSession& s, std::vector<ScriptEvent> script, std::ofstream* record)
-        : session_(s), script_(std::move(script)), record_(record) {}
-
-    /// Applies the script's events of the frame about to run. False when the game should quit now.
-    bool ApplyScript(long frame) {
-        bool keepGoing = true;
-        while (next_ < script_.size() && script_[next_].frame <= frame) {
-            keepGoing = Apply(script_[next_], frame) && keepGoing;
-            ++next_;
-        }
-        return keepGoing;
-    }
-
-    /// Applies one event (from the script or the window) at `frame`; false when it asks to quit.
-    bool Apply(const ScriptEvent& e, long frame) {
-        eng::World& w = session_.world();
-        if (record_) {
-            ScriptEvent r = e;
-            r.frame = frame;
-            *record_ << FormatScriptEvent(r) << "\n";
-        }
-        switch (e.kind) {
-            case ScriptEvent::Kind::KeyDown: w.input().QueueKey(e.key, true); break;
-            case ScriptEvent::Kind::KeyUp: w.input().QueueKey(e.key, false); break;
-            case ScriptEvent::Kind::Click:
-                w.input().QueueWidgetAction({eng::WidgetAction::Kind::Click, e.path, {}});
-                break;
-            case ScriptEvent::Kind::Press:
-                w.input().QueueWidgetAction({eng::WidgetAction::Kind::Press, e.path, {}});
-                break;
-            case ScriptEvent::Kind::Release:
-                w.input().QueueWidgetAction({eng::WidgetAction::Kind::Release, e.path, {}});
-                break;
-            case ScriptEvent::Kind::Drag:
-                w.input().QueueWidgetAction({eng::WidgetAction::Kind::Drag, e.path, e.to});
-                break;
-            case ScriptEvent::Kind::AppQuit: return false;
-            case ScriptEvent::Kind::AppPause: w.SendApplicationPause(true); break;
-            case ScriptEvent::Kind::AppResume: w.SendApplicationPause(false); break;
-            case ScriptEvent::Kind::AppFocus:
-                focused_ = !focused_;
-                w.SendApplicationFocus(focused_);
-                break;
-        }
-        return true;
-    }
-
-    long LastScriptFrame() const { return script_.empty() ? -1 : script_.back().frame; }
-
-private:
-    GameSession& session_;
-    std::vector<ScriptEvent> script_;
-    size_t next_ = 0;
-    std::ofstream* record_;
-    bool focused_ = true;
-};
 
 bool WriteDump(GameSession& s, const std::string& target) {
     std::string text = s.Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -188,6 +130,7 @@ int main(int argc, char** argv) {
     SDL_Window* window = nullptr;
     std::unique_ptr<eng::Renderer> renderer;
     if (!opt.headless) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as finger events only, never twice
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(std::string("no display: ") + SDL_GetError());
         window = SDL_CreateWindow("Velkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 1170,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -199,15 +142,18 @@ int main(int argc, char** argv) {
     {
         GameSession session(cfg);
         eng::World& world = session.world();
-        Driver driver(session, std::move(script), record.is_open() ? &record : nullptr);
+        Driver driver(session, std::move(script), record.is_open() ? static_cast<std::ostream*>(&record) : nullptr);
         long limit = opt.frames.value_or(opt.headless ? std::max(600L, driver.LastScriptFrame() + 60) : -1);
         long frame = 0;
         bool quit = false;
+        std::unique_ptr<Autoplayer> autoplayer = opt.autoplay ? std::make_unique<Autoplayer>() : nullptr;
         auto runStep = [&]() {
             if (!driver.ApplyScript(frame)) {
                 quit = true;
                 return;
             }
+            if (autoplayer)
+                for (auto& e : autoplayer->Plan(frame)) driver.Apply(e, frame);
             if (opt.start && frame == 1) session.StartFromTitle();
             session.Step();
             ++frame;
@@ -249,12 +195,10 @@ int main(int argc, char** argv) {
                         case SDL_MOUSEMOTION: {
                             if (ev.type != SDL_MOUSEMOTION && ev.button.button != SDL_BUTTON_LEFT) break;
                             if (ev.type == SDL_MOUSEMOTION && !(ev.motion.state & SDL_BUTTON_LMASK)) break;
-                            float lx, ly;
-                            int wx = ev.type == SDL_MOUSEMOTION ? ev.motion.x : ev.button.x;
-                            int wy = ev.type == SDL_MOUSEMOTION ? ev.motion.y : ev.button.y;
-                            renderer->WindowToLogical(wx, wy, &lx, &ly);
+                            // With a logical size set, SDL already reports mouse events in logical pixels.
                             eng::PointerInput p;
-                            p.pos = {lx, ly};
+                            p.pos = {float(ev.type == SDL_MOUSEMOTION ? ev.motion.x : ev.button.x),
+                                     float(ev.type == SDL_MOUSEMOTION ? ev.motion.y : ev.button.y)};
                             p.kind = ev.type == SDL_MOUSEBUTTONDOWN ? eng::PointerInput::Kind::Down
                                      : ev.type == SDL_MOUSEBUTTONUP ? eng::PointerInput::Kind::Up
                                                                     : eng::PointerInput::Kind::Move;
@@ -273,6 +217,18 @@ int main(int argc, char** argv) {
                                     pressed = nullptr;
                                 }
                             }
+                            break;
+                        }
+                        case SDL_FINGERDOWN:
+                        case SDL_FINGERUP:
+                        case SDL_FINGERMOTION: {
+                            // Touch arrives as 0..1 of the logical area.
+                            eng::PointerInput p;
+                            p.pos = {ev.tfinger.x * kLogicalW, ev.tfinger.y * kLogicalH};
+                            p.kind = ev.type == SDL_FINGERDOWN ? eng::PointerInput::Kind::Down
+                                     : ev.type == SDL_FINGERUP ? eng::PointerInput::Kind::Up
+                                                               : eng::PointerInput::Kind::Move;
+                            world.input().QueuePointer(p);
                             break;
                         }
                         case SDL_WINDOWEVENT:

@@ -32,7 +32,8 @@ public:
     /// Writes the last drawn frame as a PNG (window: call between Draw and Present); false with an
     /// error when it cannot.
     virtual bool SavePng(const std::string& file, std::string* error) = 0;
-    /// Maps a window pixel to a logical pixel (letterbox aware).
+    /// Maps a window pixel to a logical pixel (letterbox aware). For raw window coordinates such as
+    /// SDL_GetMouseState's: SDL mouse events already arrive in logical pixels.
     virtual void WindowToLogical(int wx, int wy, float* lx, float* ly) const = 0;
 };
 

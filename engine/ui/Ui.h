@@ -2,11 +2,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/res/Resources.h"
 
 namespace eng {
@@ -136,7 +139,7 @@ public:
 };
 
 /// A clickable widget. A click (press and release on it) calls every listener in the order added.
-/// It dims while pressed. Field "interactable" (default true).
+/// While pressed, the Image on its own object draws at 0.85 grey. Field "interactable" (default true).
 class Button : public PointerHandler {
 public:
     std::string_view TypeName() const override { return "Button"; }
@@ -163,7 +166,9 @@ private:
 /// A 2D affine map of canvas points: (x, y) -> (a x + c y + tx, b x + d y + ty).
 struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    /// Maps a point.
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    /// Maps a direction (no translation).
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     /// This map after `o` (first `o`, then this).
     Affine2D operator*(const Affine2D& o) const;

@@ -1,0 +1,161 @@
+#include "app/Autoplayer.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "board/GameManager.h"
+#include "board/MapManager.h"
+#include "board/TetrisBase.h"
+
+namespace {
+
+constexpr int R = Defines::RowCount, C = Defines::ColCount;
+using Grid = std::array<std::array<bool, C>, R>;
+using Shape = std::vector<std::vector<BlockType>>;
+
+Shape Turn(const Shape& s) {
+    int rows = int(s.size()), cols = rows ? int(s[0].size()) : 0;
+    Shape n(size_t(cols), std::vector<BlockType>(size_t(rows), BlockType::Empty));
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j) n[size_t(i)][size_t(j)] = s[size_t(rows - 1 - j)][size_t(i)];
+    return n;
+}
+
+bool Fits(const Grid& g, const Shape& s, int row, int col) {
+    for (size_t i = 0; i < s.size(); ++i)
+        for (size_t j = 0; j < s[i].size(); ++j) {
+            if (s[i][j] == BlockType::Empty) continue;
+            int r = row + int(i), c = col + int(j);
+            if (c < 0 || c >= C || r >= R) return false;
+            if (r >= 0 && g[size_t(r)][size_t(c)]) return false;
+        }
+    return true;
+}
+
+// Lower is better: a board with cleared rows, no holes, a low and even stack.
+double Score(Grid g) {
+    int cleared = 0;
+    for (int r = R - 1; r >= 0; --r) {
+        bool full = std::all_of(g[size_t(r)].begin(), g[size_t(r)].end(), [](bool b) { return b; });
+        if (full) {
+            ++cleared;
+            for (int k = r; k > 0; --k) g[size_t(k)] = g[size_t(k - 1)];
+            g[0].fill(false);
+            ++r;
+        }
+    }
+    int heights[C] = {};
+    int holes = 0;
+    for (int c = 0; c < C; ++c) {
+        bool seen = false;
+        for (int r = 0; r < R; ++r) {
+            if (g[size_t(r)][size_t(c)]) {
+                if (!seen) heights[c] = R - r;
+                seen = true;
+            } else if (seen) {
+                ++holes;
+            }
+        }
+    }
+    int total = 0, bump = 0, maxH = 0;
+    for (int c = 0; c < C; ++c) {
+        total += heights[c];
+        maxH = std::max(maxH, heights[c]);
+        if (c) bump += std::abs(heights[c] - heights[c - 1]);
+    }
+    return -0.76 * cleared + 0.51 * total + 0.36 * holes + 0.18 * bump + 0.2 * maxH;
+}
+
+}  // namespace
+
+void Autoplayer::PlanPiece(const TetrisBase& piece, long frame) {
+    auto* mm = MapManager::Instance;
+    if (!mm || !mm->HasBoard()) return;
+    Grid g{};
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c) g[size_t(r)][size_t(c)] = IsBlocking(mm->TypeAt(r, c));
+
+    double best = std::numeric_limits<double>::max();
+    int bestTurns = 0, bestCol = piece.colIndex;
+    Shape shape = piece.blockArr;
+    for (int turns = 0; turns < 4; ++turns) {
+        if (turns > 0) shape = Turn(shape);
+        if (!Fits(g, shape, piece.rowIndex, piece.colIndex)) break;  // the game refuses further turns too
+        for (int col = -3; col < C; ++col) {
+            // The way there must be free at the piece's row.
+            bool reachable = true;
+            for (int c = piece.colIndex; c != col && reachable; c += col > c ? 1 : -1)
+                reachable = Fits(g, shape, piece.rowIndex, c + (col > c ? 1 : -1));
+            if (!reachable || !Fits(g, shape, piece.rowIndex, col)) continue;
+            int row = piece.rowIndex;
+            while (Fits(g, shape, row + 1, col)) ++row;
+            Grid after = g;
+            for (size_t i = 0; i < shape.size(); ++i)
+                for (size_t j = 0; j < shape[i].size(); ++j)
+                    if (shape[i][j] != BlockType::Empty && row + int(i) >= 0)
+                        after[size_t(row) + i][size_t(col) + j] = true;
+            double s = Score(after);
+            if (s < best) {
+                best = s;
+                bestTurns = turns;
+                bestCol = col;
+            }
+        }
+    }
+    long f = frame;
+    auto tap = [&](eng::Key k) {
+        queue_.push_back({f, k, true});
+        queue_.push_back({f + 1, k, false});
+        f += 2;
+    };
+    for (int i = 0; i < bestTurns; ++i) tap(eng::Key::W);
+    int dc = bestCol - piece.colIndex;
+    for (int i = 0; i < std::abs(dc); ++i) tap(dc < 0 ? eng::Key::A : eng::Key::D);
+    holdingDrop_ = false;
+    dropFrom_ = f;
+}
+
+std::vector<ScriptEvent> Autoplayer::Plan(long frame) {
+    std::vector<ScriptEvent> out;
+    auto emit = [&](eng::Key k, bool down) {
+        ScriptEvent e;
+        e.frame = frame;
+        e.kind = down ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+        e.key = k;
+        out.push_back(e);
+    };
+    auto* gm = GameManager::Instance;
+    const TetrisBase* piece = gm ? gm->currentTetris.get() : nullptr;
+    if (!piece || !gm->IsPlaying()) {
+        if (holdingDrop_) emit(eng::Key::S, false);
+        holdingDrop_ = false;
+        queue_.clear();
+        last_ = nullptr;
+        return out;
+    }
+    if (piece != last_ || piece->rowIndex < lastRow_) {
+        if (holdingDrop_) emit(eng::Key::S, false);
+        holdingDrop_ = false;
+        queue_.clear();
+        PlanPiece(*piece, frame);
+        last_ = piece;
+    }
+    lastRow_ = piece->rowIndex;
+    while (!queue_.empty() && queue_.front().frame <= frame) {
+        emit(queue_.front().key, queue_.front().down);
+        queue_.pop_front();
+    }
+    if (queue_.empty() && frame >= dropFrom_) {
+        // Hold the drop until the piece rests, then let it lock on its own.
+        bool resting = !const_cast<TetrisBase*>(piece)->IsCanMove(Direction::Down);
+        if (!resting && !holdingDrop_) {
+            emit(eng::Key::S, true);
+            holdingDrop_ = true;
+        } else if (resting && holdingDrop_) {
+            emit(eng::Key::S, false);
+            holdingDrop_ = false;
+        }
+    }
+    return out;
+}

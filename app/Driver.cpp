@@ -1,0 +1,39 @@
+#include "app/Driver.h"
+
+#include "app/GameSession.h"
+#include "engine/input/Input.h"
+
+bool Driver::ApplyScript(long frame) {
+    bool keepGoing = true;
+    while (next_ < script_.size() && script_[next_].frame <= frame) {
+        keepGoing = Apply(script_[next_], frame) && keepGoing;
+        ++next_;
+    }
+    return keepGoing;
+}
+
+bool Driver::Apply(const ScriptEvent& e, long frame) {
+    eng::World& w = session_.world();
+    if (record_) {
+        ScriptEvent r = e;
+        r.frame = frame;
+        *record_ << FormatScriptEvent(r) << "\n";
+    }
+    using K = ScriptEvent::Kind;
+    switch (e.kind) {
+        case K::KeyDown: w.input().QueueKey(e.key, true); break;
+        case K::KeyUp: w.input().QueueKey(e.key, false); break;
+        case K::Click: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Click, e.path, {}}); break;
+        case K::Press: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Press, e.path, {}}); break;
+        case K::Release: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Release, e.path, {}}); break;
+        case K::Drag: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Drag, e.path, e.to}); break;
+        case K::AppQuit: return false;
+        case K::AppPause: w.SendApplicationPause(true); break;
+        case K::AppResume: w.SendApplicationPause(false); break;
+        case K::AppFocus:
+            focused_ = !focused_;
+            w.SendApplicationFocus(focused_);
+            break;
+    }
+    return true;
+}

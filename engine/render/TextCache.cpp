@@ -1,0 +1,305 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/log/Log.h"
+#include "engine/ui/Ui.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kFallbackFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+FontFace LookUpFont() {
+    FontFace face{kFallbackFont, 2};
+    if (std::FILE* p = popen("fc-match -f '%{file}|%{index}|%{family}' 'Noto Sans CJK SC' 2>/dev/null", "r")) {
+        std::string out;
+        char buf[512];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+        size_t a = out.find('|'), b = a == std::string::npos ? a : out.find('|', a + 1);
+        if (b != std::string::npos) {
+            std::string file = out.substr(0, a), family = out.substr(b + 1);
+            long index = std::strtol(out.substr(a + 1, b - a - 1).c_str(), nullptr, 10);
+            std::error_code ec;
+            // fontconfig answers every name with something; only a CJK face will do.
+            if (family.find("CJK") != std::string::npos && std::filesystem::is_regular_file(file, ec))
+                face = {file, index};
+        }
+    }
+    return face;
+}
+
+// One UTF-8 code point at `i`; malformed bytes count as one code point each.
+size_t Decode(std::string_view s, size_t i, uint32_t* cp) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+        *cp = c;
+        return 1;
+    }
+    uint32_t v = n == 1 ? c : n == 2 ? (c & 0x1f) : n == 3 ? (c & 0x0f) : (c & 0x07);
+    for (size_t k = 1; k < n; ++k) {
+        unsigned char d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xc0) != 0x80) {
+            *cp = c;
+            return 1;
+        }
+        v = (v << 6) | (d & 0x3f);
+    }
+    *cp = v;
+    return n;
+}
+
+bool IsCjk(uint32_t c) {
+    return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7af) || (c >= 0xf900 && c <= 0xfaff) ||
+           (c >= 0xfe30 && c <= 0xfe4f) || (c >= 0xff00 && c <= 0xffef) || (c >= 0x20000 && c <= 0x2ffff);
+}
+
+// Marks that never start a line.
+bool IsClosing(uint32_t c) {
+    switch (c) {
+        case ',': case '.': case ';': case ':': case '!': case '?': case ')': case ']': case '}': case '%':
+        case 0x3001: case 0x3002: case 0xff0c: case 0xff0e: case 0xff1b: case 0xff1a: case 0xff01: case 0xff1f:
+        case 0xff09: case 0x300d: case 0x300f: case 0x3011: case 0x3009: case 0x300b: case 0x201d: case 0x2019:
+        case 0x2026: case 0xff05: case 0x30fc: case 0xff5e:
+            return true;
+        default: return false;
+    }
+}
+
+// Marks that never end a line.
+bool IsOpening(uint32_t c) {
+    switch (c) {
+        case 0xff08: case 0x300c: case 0x300e: case 0x3010: case 0x3008: case 0x300a: case 0x201c: case 0x2018:
+            return true;
+        default: return false;
+    }
+}
+
+bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+struct Unit {
+    size_t begin, end;
+    enum { Word, Space, Newline } kind;
+};
+
+// Breakable units: a latin word (with its trailing marks), one CJK character (with its marks),
+// one space, or a line break. Lines break only between units.
+std::vector<Unit> Units(std::string_view s) {
+    std::vector<Unit> out;
+    size_t i = 0;
+    auto peek = [&](size_t at, uint32_t* cp) { return at < s.size() ? Decode(s, at, cp) : 0; };
+    while (i < s.size()) {
+        uint32_t cp;
+        size_t n = Decode(s, i, &cp);
+        if (cp == '\n') {
+            out.push_back({i, i + n, Unit::Newline});
+            i += n;
+            continue;
+        }
+        if (cp == '\r') {
+            i += n;
+            continue;
+        }
+        if (IsSpace(cp)) {
+            out.push_back({i, i + n, Unit::Space});
+            i += n;
+            continue;
+        }
+        size_t begin = i;
+        if (IsCjk(cp) || IsOpening(cp)) {
+            while (IsOpening(cp) && peek(i + n, &cp)) {
+                i += n;
+                n = Decode(s, i, &cp);
+            }
+            i += n;  // the character itself
+        } else {
+            i += n;
+            uint32_t c2;
+            while (size_t m = peek(i, &c2)) {
+                if (c2 == '\n' || c2 == '\r' || IsSpace(c2) || IsOpening(c2) || (IsCjk(c2) && !IsClosing(c2))) break;
+                i += m;
+            }
+        }
+        uint32_t c2;
+        while (size_t m = peek(i, &c2)) {
+            if (!IsClosing(c2)) break;
+            i += m;
+        }
+        out.push_back({begin, i, Unit::Word});
+    }
+    return out;
+}
+
+int Measure(TTF_Font* font, std::string_view s) {
+    if (s.empty()) return 0;
+    std::string tmp(s);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, tmp.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+}  // namespace
+
+const FontFace& CjkFont() {
+    static const FontFace face = LookUpFont();
+    return face;
+}
+
+TextCache::~TextCache() {
+    for (auto& [k, l] : layouts_) Free(l);
+    layouts_.clear();
+    for (auto& [px, f] : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
+    fonts_.clear();
+}
+
+void TextCache::Free(Layout& l) {
+    for (auto& line : l.lines)
+        for (auto& p : line.pieces)
+            if (p.texture) SDL_DestroyTexture(p.texture);
+    l.lines.clear();
+}
+
+TTF_Font* TextCache::Font(int px) {
+    px = std::clamp(px, 2, 512);
+    if (auto it = fonts_.find(px); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
+    const FontFace& face = CjkFont();
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+    if (!f && !reportedFont_) {
+        reportedFont_ = true;
+        log::Error("font " + face.file + " (face " + std::to_string(face.index) + "): " + TTF_GetError() +
+                   "; text is not drawn");
+    }
+    fonts_[px] = {f, frame_};
+    return f;
+}
+
+const TextCache::Layout* TextCache::Get(std::string_view text, int px, int wrapPx, uint64_t frame) {
+    px = std::clamp(px, 2, 512);
+    frame_ = frame;
+    KeyView key{text, px, wrapPx};
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) {
+        TTF_Font* font = Font(px);
+        if (!font) return nullptr;
+        it = layouts_.emplace(Key{std::string(text), px, wrapPx}, Build(text, font, wrapPx)).first;
+    }
+    it->second.lastUsed = frame;
+    return &it->second;
+}
+
+void TextCache::Evict(uint64_t frame, uint64_t keepFrames) {
+    for (auto it = layouts_.begin(); it != layouts_.end();) {
+        if (it->second.lastUsed + keepFrames < frame) {
+            Free(it->second);
+            it = layouts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Layouts keep textures, not fonts, so a font can go whenever it is idle.
+    constexpr size_t kFontsKept = 8;
+    for (auto it = fonts_.begin(); fonts_.size() > kFontsKept && it != fonts_.end();) {
+        if (it->second.lastUsed + keepFrames < frame) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+TextCache::Layout TextCache::Build(std::string_view text, TTF_Font* font, int wrapPx) {
+    Layout out;
+    out.lineSkip = TTF_FontLineSkip(font);
+    out.height = TTF_FontHeight(font);
+
+    // Tag colours are kept raw; the label's own colour and alpha apply when drawn.
+    auto runs = ParseRichText(text, Color::White());
+    std::string plain;
+    std::vector<size_t> runEnd;
+    for (auto& r : runs) {
+        plain += r.text;
+        runEnd.push_back(plain.size());
+    }
+    std::string_view sv(plain);
+
+    // Greedy wrapping over the units; a unit wider than the line stands alone and overflows.
+    struct Range {
+        size_t begin, end;
+    };
+    std::vector<Range> lines;
+    bool open = false;
+    size_t lineBegin = 0, lineEnd = 0;
+    auto trimmed = [&](size_t b, size_t e) {
+        while (e > b && (sv[e - 1] == ' ' || sv[e - 1] == '\t')) --e;
+        return e;
+    };
+    for (const Unit& u : Units(sv)) {
+        if (u.kind == Unit::Newline) {
+            lines.push_back({lineBegin, open ? trimmed(lineBegin, lineEnd) : lineBegin});
+            open = false;
+            lineBegin = lineEnd = u.end;
+            continue;
+        }
+        if (!open) {
+            lineBegin = u.begin;
+            lineEnd = u.end;
+            open = true;
+            continue;
+        }
+        if (wrapPx > 0 && u.kind == Unit::Word &&
+            Measure(font, sv.substr(lineBegin, u.end - lineBegin)) > wrapPx) {
+            lines.push_back({lineBegin, trimmed(lineBegin, lineEnd)});
+            lineBegin = u.begin;
+            lineEnd = u.end;
+            continue;
+        }
+        lineEnd = u.end;
+    }
+    if (open) lines.push_back({lineBegin, trimmed(lineBegin, lineEnd)});
+
+    const SDL_Color white{255, 255, 255, 255};
+    for (const Range& r : lines) {
+        Line line;
+        line.width = Measure(font, sv.substr(r.begin, r.end - r.begin));
+        size_t runBegin = 0;
+        for (size_t k = 0; k < runs.size(); runBegin = runEnd[k], ++k) {
+            size_t b = std::max(r.begin, runBegin), e = std::min(r.end, runEnd[k]);
+            if (b >= e) continue;
+            std::string piece(sv.substr(b, e - b));
+            if (piece.find_first_not_of(" \t") == std::string::npos) continue;
+            SDL_Surface* surf = TTF_RenderUTF8_Blended(font, piece.c_str(), white);
+            if (!surf) continue;
+            SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
+            Piece p;
+            p.w = surf->w;
+            p.h = surf->h;
+            SDL_FreeSurface(surf);
+            if (!tex) continue;
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            p.texture = tex;
+            p.x = Measure(font, sv.substr(r.begin, b - r.begin));
+            p.color = runs[k].color;
+            p.tagged = runs[k].tagged;
+            line.pieces.push_back(p);
+        }
+        out.lines.push_back(std::move(line));
+    }
+    return out;
+}
+
+}  // namespace eng
