@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "tests/e2e/Harness.h"
+
+using namespace e2e;
+
+TEST(Program, StartDumpsTheBoardWithThePiece) {
+    TempDir dir;
+    GameRun r = RunGame(dir, {"--seed", "1", "--start", "--frames", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto& d = r.dump;
+    EXPECT_EQ(d["frame"], 2);
+    EXPECT_EQ(d["seed"], 1);
+    ASSERT_TRUE(d["board"].is_array());
+    ASSERT_EQ(d["board"].size(), 15u);
+    for (auto& row : d["board"]) EXPECT_EQ(row.get<std::string>().size(), 10u);
+    EXPECT_EQ(Count(d["board"], '@'), 4);
+    ASSERT_TRUE(d["piece"].is_object());
+    EXPECT_GE(d["piece"]["type"].get<int>(), 0);
+    EXPECT_LE(d["piece"]["type"].get<int>(), 6);
+    EXPECT_EQ(d["piece"]["row"], 0);
+    EXPECT_TRUE(d["piece"]["shape"].is_array());
+    // Every @ of the board is a filled entry of the dumped shape at the dumped place.
+    int row = d["piece"]["row"], col = d["piece"]["col"];
+    int matched = 0;
+    for (size_t i = 0; i < d["piece"]["shape"].size(); ++i) {
+        std::string line = d["piece"]["shape"][i];
+        for (size_t j = 0; j < line.size(); ++j)
+            if (line[j] == 'X') matched += d["board"][row + int(i)].get<std::string>()[size_t(col) + j] == '@';
+    }
+    EXPECT_EQ(matched, 4);
+    EXPECT_EQ(d["music"], "bgm2");
+    EXPECT_TRUE(d["boss"].is_object());
+}
+
+TEST(Program, SameSeedSameGame) {
+    TempDir a, b;
+    GameRun r1 = RunGame(a, {"--seed", "42", "--start", "--frames", "900"});
+    GameRun r2 = RunGame(b, {"--seed", "42", "--start", "--frames", "900"});
+    ASSERT_EQ(r1.status, 0) << r1.err;
+    EXPECT_EQ(r1.dump["board"], r2.dump["board"]);
+    EXPECT_EQ(r1.dump["next"], r2.dump["next"]);
+    EXPECT_EQ(r1.dump["piece"], r2.dump["piece"]);
+}
+
+TEST(Program, BadInputIsOneLineAndStatusTwo) {
+    TempDir dir;
+    WriteFile(dir / "bad.txt", "10 key down W\n20 jump\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--bogus"}, "unknown option"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--seed"}, "needs a value"},
+        {{"--input", dir / "missing.txt"}, "cannot read"},
+        {{"--input", dir / "bad.txt"}, "line 2"},
+        {{"--ads", "maybe"}, "--ads"},
+        {{"--assets", dir / "nowhere"}, "no game assets"},
+    };
+    for (auto& c : cases) {
+        GameRun r = RunGame(dir, c.args, false);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(Program, HelpListsTheFlags) {
+    TempDir dir;
+    GameRun r = RunGame(dir, {"--help"}, false);
+    EXPECT_EQ(r.status, 0);
+    for (const char* flag : {"--headless", "--seed", "--data-dir", "--start", "--frames", "--input", "--record",
+                             "--dump", "--screenshot", "--ads"})
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(Program, ScreenshotIsAPng) {
+    TempDir dir;
+    GameRun r = RunGame(dir, {"--seed", "1", "--start", "--frames", "30", "--screenshot", dir / "shot.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string png = ReadFile(dir / "shot.png");
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
