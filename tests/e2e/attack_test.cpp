@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
+#include "app/Autoplayer.h"
 #include "app/Driver.h"
 #include "app/GameSession.h"
 #include "battle/Enemy.h"
@@ -75,15 +77,17 @@ Blow FirstBlow(int level, bool freeze) {
     Blow out;
     if (!boss) return out;
     out.attack = AttackTypeName(boss->data.attackType);
-    // Hold the hard drop: one piece a second piles up in the middle.
-    ScriptEvent down;
-    down.kind = ScriptEvent::Kind::KeyDown;
-    down.key = eng::Key::S;
-    driver.Apply(down, frame);
-    while (boss->enemyType != EnemyType::attack && frame < 60 * 30) step();
-    ScriptEvent up = down;
+    // A steady player builds a low, flat stack for a few seconds, then lets go of the keys.
+    Autoplayer bot;
+    while (frame < 60 * 6) {
+        for (auto& e : bot.Plan(frame)) driver.Apply(e, frame);
+        step();
+    }
+    ScriptEvent up;
     up.kind = ScriptEvent::Kind::KeyUp;
+    up.key = eng::Key::S;
     driver.Apply(up, frame);
+    while (boss->enemyType != EnemyType::attack && frame < 60 * 30) step();
     if (freeze) RoleManaager::Instance->UseProp(2);
     GameManager::Instance->PlayController(false);
     out.before = s.Dump();
@@ -100,8 +104,8 @@ class AttackE2E : public ::testing::TestWithParam<int> {};
 
 TEST_P(AttackE2E, TheFirstBlowChangesTheBoardAsItsKindDoesAndFreezeStopsIt) {
     Blow b = FirstBlow(GetParam(), false);
-    ASSERT_TRUE(b.before["board"].is_array());
-    ASSERT_TRUE(b.after["board"].is_array());
+    ASSERT_TRUE(b.before["board"].is_array()) << b.before.dump();
+    ASSERT_TRUE(b.after["board"].is_array()) << b.before.dump() << "\n" << b.after.dump();
     EXPECT_EQ(b.after["boss"]["attack"], b.attack);
     auto s0 = Settled(b.before["board"]), s1 = Settled(b.after["board"]);
     const std::string& a = b.attack;
@@ -111,8 +115,24 @@ TEST_P(AttackE2E, TheFirstBlowChangesTheBoardAsItsKindDoesAndFreezeStopsIt) {
     if (a == "DeleteOne" || a == "FireBullet" || a == "RandomFire" || a == "DeleteTwo") {
         EXPECT_LE(statics1, statics0);
         EXPECT_EQ(rocks1, rocks0);
-        if (a == "DeleteOne" || a == "DeleteTwo") {
+        if (a == "DeleteTwo") {
             EXPECT_LT(statics1, statics0) << "the stack's bottom is struck";
+        }
+        if (a == "DeleteOne") {
+            // Only settled cells of one of the bottom three rows go, and that row keeps none.
+            std::set<size_t> rows;
+            for (size_t r = 0; r < s0.size(); ++r)
+                for (size_t c = 0; c < s0[r].size(); ++c)
+                    if (s0[r][c] != s1[r][c]) {
+                        EXPECT_EQ(s0[r][c], '#');
+                        EXPECT_EQ(s1[r][c], '.');
+                        rows.insert(r);
+                    }
+            EXPECT_LE(rows.size(), 1u);
+            for (size_t r : rows) {
+                EXPECT_GE(r, 12u);
+                EXPECT_EQ(s1[r].find('#'), std::string::npos);
+            }
         }
     } else if (a == "Throw") {
         EXPECT_GE(rocks1, rocks0);

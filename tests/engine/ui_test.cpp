@@ -352,8 +352,11 @@ TEST(WidgetActions, ResolveByPathAndDispatchLikeThePointer) {
     u.w.Step();
     act(WidgetAction::Kind::Drag, "MainUI/right/btnStop", {-100, 120});
     u.w.Step();
-    EXPECT_EQ(j, (std::vector<std::string>{"stop:down", "stop:up", "stop:begin", "stop:drag", "stop:end"}));
-    ASSERT_EQ(rec->events.size(), 5u);
+    // A release over the pressed widget clicks, as a real pointer's does (recordings replay as played).
+    EXPECT_EQ(j, (std::vector<std::string>{"stop:down", "stop:up", "stop:click", "stop:begin", "stop:drag",
+                                           "stop:end"}));
+    ASSERT_EQ(rec->events.size(), 6u);
+    rec->events.erase(rec->events.begin() + 2);
     EXPECT_NEAR(rec->events[2].position.x, centre.x, kEps);
     Vec2 to = UiWorld::Screen({-100, 120});
     EXPECT_NEAR(rec->events[3].position.x, to.x, kEps);
