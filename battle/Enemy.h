@@ -56,6 +56,9 @@ private:
     void changeLight();
     void deleteTwo();
     void fallStone();
+    /// Runs the attack method of `attackType` (None: nothing).
+    void RunAttack();
+    /// Builds the effect "Model/" + name at the top level, on the board cell [row, col].
     void CreateEffect(const std::string& name, int row, int col);
 
     float maxPower = 0;

@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "board/BlockType.h"
+#include "board/TetrisBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "framework/SingleBase.h"
-
-class TetrisBase;
 
 /// Runs one level: spawns pieces, drops them one row per fall interval, applies the player's moves,
 /// locks them, clears rows and sends soldiers, and detects defeat and (with the boss) victory.
@@ -16,6 +15,7 @@ class GameManager : public SingleBase<GameManager> {
 public:
     std::string_view TypeName() const override { return "GameManager"; }
     void Awake() override;
+    void OnDestroy() override;
 
     /// The falling piece that attacks and props act on (null before the first level).
     std::unique_ptr<TetrisBase> currentTetris;
@@ -52,8 +52,19 @@ public:
     size_t SoldierCount() const { return soldierList.size(); }
     bool IsPlaying() const { return isPlayFlag; }
     bool CheckWinPending() const { return checkWinFlag; }
+    /// Chooses the piece that CreateTetris builds next, type 0..6 with 0..3 turns (tests, replays);
+    /// the preview is not refreshed.
+    void SetNextPiece(int type, int turns) {
+        nextType = type;
+        rotate = turns;
+    }
 
 private:
+    /// Opens the victory screen with the level's gold and a random prop 1..4.
+    void OpenVictory();
+    /// Drops soldiers whose objects are gone without having been taken off the list.
+    void PruneSoldiers();
+
     float timer = 1.0f;
     std::vector<eng::Ref<eng::GameObject>> soldierList;
     bool checkWinFlag = false;

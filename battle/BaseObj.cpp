@@ -1,0 +1,94 @@
+#include "battle/BaseObj.h"
+
+#include <charconv>
+#include <string>
+
+#include "battle/Enemy.h"
+#include "battle/EnemyManager.h"
+#include "board/GameManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/res/Resources.h"
+#include "framework/SimpleFactory.h"
+#include "progress/GameConfig.h"
+#include "progress/RoleManaager.h"
+
+namespace {
+
+// Damage of one soldier at the soldier level of this moment (an upgrade bought mid-level counts).
+int CurrentAttack() {
+    int lv = RoleManaager::Instance ? RoleManaager::Instance->SoldierLv : 1;
+    auto row = GameConfig::Instance ? GameConfig::Instance->getUpgradeData(std::to_string(lv)) : nullptr;
+    if (row)
+        if (auto it = row->find("Attack"); it != row->end()) {
+            int v = 0;
+            const std::string& s = it->second;
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (ec == std::errc() && p == s.data() + s.size()) return v;
+        }
+    eng::log::Error("no \"Attack\" in the upgrade table for soldier level " + std::to_string(lv));
+    return 0;
+}
+
+}  // namespace
+
+bool BaseObj::IsRight() const { return gameObject().LocalScale().x > 0; }
+
+void BaseObj::Flip() {
+    eng::Vec3 s = gameObject().LocalScale();
+    s.x = -s.x;
+    gameObject().SetLocalScale(s);
+}
+
+void BaseObj::CreateEffect(const std::string& name, eng::Vec3 pos) { SimpleFactory::CreateModel(name, nullptr, pos); }
+
+void BaseObj::Start() {
+    if (EnemyManager::Instance)
+        if (Enemy* e = EnemyManager::Instance->GetMinDistanceEnemy(*this)) target = &e->gameObject();
+    body = gameObject().GetComponent<eng::Rigidbody2D>();
+    cap = gameObject().GetComponent<eng::CapsuleCollider2D>();
+    source = gameObject().GetComponent<eng::AudioSource>();
+    ani = gameObject().GetComponentInChildren<eng::Animator>();
+    if (world().resources) hitClip = world().resources->LoadSound(world().audio, "Sounds/pop");
+}
+
+void BaseObj::Update(float dt) {
+    if (!isGround) return;
+    if (eng::GameObject* t = target.Get()) {
+        float tx = t->Position().x, x = gameObject().Position().x;
+        if ((tx < x && !IsRight()) || (tx >= x && IsRight())) Flip();
+    }
+    // A positive scale faces smaller x (the artwork looks left).
+    eng::Vec3 p = gameObject().Position();
+    p.x += gameObject().LocalScale().x >= 0 ? -kRunSpeed * dt : kRunSpeed * dt;
+    gameObject().SetPosition(p);
+}
+
+void BaseObj::OnCollisionEnter(const eng::Collision& other) {
+    if (!other.other) return;
+    if (other.other->CompareTag("enemy") && !struck) {
+        struck = true;
+        if (cap) cap->SetColliderEnabled(false);
+        if (GameManager::Instance) GameManager::Instance->RemoveSoldier(&gameObject());
+        CreateEffect("hit", gameObject().Position());
+        if (source && hitClip) source->PlayOneShot(hitClip);
+        world().Destroy(&gameObject(), hitClip ? hitClip->length : 0.0f);
+        int damage = CurrentAttack();
+        if (auto* enemy = other.other->GetComponent<Enemy>()) enemy->GetHit(damage);
+    }
+    if (other.other->CompareTag("ground")) {
+        isGround = true;
+        if (ani) ani->Play("run");
+    }
+}
+
+void BaseObj::OnBecameInvisible() {
+    if (struck) return;  // already off the list, and its removal waits for the hit sound
+    // The victory waits for the soldier list to empty, so a soldier lost off screen must leave it too.
+    if (GameManager::Instance) GameManager::Instance->RemoveSoldier(&gameObject());
+    world().Destroy(&gameObject());
+}

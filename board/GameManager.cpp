@@ -1,0 +1,312 @@
+#include "board/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/Enemy.h"
+#include "battle/EnemyManager.h"
+#include "board/MapManager.h"
+#include "board/TetrisBase.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "framework/AudioManager.h"
+#include "framework/Defines.h"
+#include "framework/EventMgr.h"
+#include "framework/SimpleFactory.h"
+#include "progress/RoleManaager.h"
+#include "screens/ControllerUI.h"
+#include "screens/LossUI.h"
+#include "screens/MainUI.h"
+#include "screens/PericycleUI.h"
+#include "screens/UIManager.h"
+#include "screens/WinUI.h"
+
+namespace {
+constexpr const char* kFallRoutine = "AutoMoveDown";
+constexpr const char* kMoveSound = "mark_02";
+
+void PlayEffect(const char* name) {
+    if (AudioManager::Instance) AudioManager::Instance->PlaEffect(name);
+}
+
+MainUI* Hud() { return UIManager::Instance ? UIManager::Instance->GetUI<MainUI>("MainUI") : nullptr; }
+
+Enemy* FirstEnemy() {
+    if (!EnemyManager::Instance || EnemyManager::Instance->enemyList.empty()) return nullptr;
+    return EnemyManager::Instance->GetFirstEnemy();
+}
+
+struct Reward {
+    int score;
+    int gold;
+};
+
+// Points and gold for the rows one lock clears; five or more at once pay nothing.
+Reward RewardFor(size_t rows) {
+    switch (rows) {
+        case 1: return {10, 1};
+        case 2: return {30, 3};
+        case 3: return {60, 6};
+        case 4: return {100, 10};
+        default: return {0, 0};
+    }
+}
+}  // namespace
+
+void GameManager::Awake() {
+    SingleBase<GameManager>::Awake();
+    soldierList.clear();
+    isPlayFlag = false;
+}
+
+void GameManager::OnDestroy() {
+    // The hooks call into this object: they must not outlive it.
+    if (Instance == this) RemoveEvents();
+    SingleBase<GameManager>::OnDestroy();
+}
+
+void GameManager::OnStartGame() {
+    soldierList.clear();
+    checkWinFlag = false;
+
+    RoleManaager* role = RoleManaager::Instance;
+    if (role) {
+        role->sumGold = 0;
+        role->Score->SetValue(0);
+        role->GetRewardFlag = false;
+    }
+    if (EnemyManager::Instance && role) EnemyManager::Instance->CreateEnemy(role->GetEnemyDataByLevel());
+    if (AudioManager::Instance) AudioManager::Instance->PlayBGM("bgm2", true);
+    timer = role ? role->downTime() : 1.0f;
+    if (MapManager::Instance) MapManager::Instance->InitMap();
+
+    SetNextCreateTetris();
+    currentTetris = CreateTetris();
+    currentTetris->DrawMe();
+    currentTetris->DrawFrame();
+
+    isPlayFlag = false;
+    PlayController(true);
+    AddEvents();
+    if (UIManager::Instance) {
+        UIManager::Instance->ShowUI<ControllerUI>("ControllerUI");
+        if (role && role->ShowPericycle < role->Pericycle->Value())
+            UIManager::Instance->ShowUI<PericycleUI>("PericycleUI");
+    }
+}
+
+void GameManager::SetNextCreateTetris() {
+    nextType = world().Rng().Range(0, 6);
+    rotate = world().Rng().Range(0, 3);
+    if (MainUI* hud = Hud()) hud->UpdateTetrisIcon(nextType, rotate);
+}
+
+std::unique_ptr<TetrisBase> GameManager::CreateTetris() {
+    std::unique_ptr<TetrisBase> t = MakeTetris(nextType);
+    if (!t) t = MakeTetris(0);  // only a bad SetNextPiece can ask for a type outside 0..6
+    t->Init();
+    t->colIndex = Defines::ColCount / 2 - t->colCount / 2;
+    // A refused turn leaves the piece as it was, so every later turn is refused as well.
+    for (int i = 0; i < rotate; ++i) t->Rotate();
+    SetNextCreateTetris();
+    return t;
+}
+
+bool GameManager::IsGameOver() {
+    if (!currentTetris || !MapManager::Instance) return false;
+    const TetrisBase& t = *currentTetris;
+    for (int i = 0; i < t.rowCount; ++i)
+        for (int j = 0; j < t.colCount; ++j)
+            if (t.blockArr[size_t(i)][size_t(j)] != BlockType::Empty &&
+                MapManager::Instance->TypeAt(t.rowIndex + i, t.colIndex + j) == BlockType::Static)
+                return true;
+    return false;
+}
+
+void GameManager::PlayController(bool play) {
+    if (play == isPlayFlag) return;
+    isPlayFlag = play;
+    if (play)
+        StartRoutine(kFallRoutine, AutoMoveDown());
+    else
+        StopRoutine(kFallRoutine);
+    if (Enemy* boss = FirstEnemy()) boss->enemyController(play);
+}
+
+eng::Routine GameManager::AutoMoveDown() {
+    for (;;) {
+        co_await eng::Wait(timer);
+        if (!currentTetris) co_return;
+        if (currentTetris->IsCanMove(Direction::Down)) {
+            currentTetris->MoveByDir(Direction::Down);
+            continue;
+        }
+
+        // The piece rested for a whole interval: it locks.
+        if (MapManager::Instance) MapManager::Instance->SetStatic(*currentTetris);
+        bool cleared = false;
+        // A soldier template that fails to build must not stop the fall for good.
+        world().Guard("GameManager.CheckDelete", [&] { cleared = CheckDelete(); });
+        PlayEffect(cleared ? "puzzle_token_match_1" : "swish_4");
+        currentTetris = CreateTetris();
+        bool over = IsGameOver();
+        currentTetris->DrawMe();
+        currentTetris->DrawFrame();
+        if (!over) continue;
+
+        // The new piece spawned onto the stack: the level is lost.
+        if (EnemyManager::Instance) EnemyManager::Instance->Stop();
+        OnReset();
+        if (UIManager::Instance) UIManager::Instance->CloseUI("ControllerUI");
+        if (MapManager::Instance)
+            MapManager::Instance->DeleteAll([] {
+                if (!UIManager::Instance) return;
+                if (LossUI* loss = UIManager::Instance->ShowUI<LossUI>("LossUI"))
+                    loss->InitReward(RoleManaager::Instance ? RoleManaager::Instance->sumGold : 0);
+            });
+        co_return;
+    }
+}
+
+void GameManager::OnReset() {
+    StopAllRoutines();
+    RemoveEvents();
+}
+
+void GameManager::AddEvents() {
+    EventMgr::onRight = [this] { onRight(); };
+    EventMgr::onLeft = [this] { onLeft(); };
+    EventMgr::onDown = [this] { onDown(); };
+    EventMgr::onRotate = [this] { onRotate(); };
+    EventMgr::onFastDown = [this] { onFastDown(); };
+}
+
+void GameManager::RemoveEvents() {
+    EventMgr::onRight = nullptr;
+    EventMgr::onLeft = nullptr;
+    EventMgr::onDown = nullptr;
+    EventMgr::onRotate = nullptr;
+    EventMgr::onFastDown = nullptr;
+}
+
+// A refused move still clicks, so the player hears the press.
+void GameManager::onLeft() {
+    PlayEffect(kMoveSound);
+    if (currentTetris && currentTetris->IsCanMove(Direction::Left)) currentTetris->MoveByDir(Direction::Left);
+}
+
+void GameManager::onRight() {
+    PlayEffect(kMoveSound);
+    if (currentTetris && currentTetris->IsCanMove(Direction::Right)) currentTetris->MoveByDir(Direction::Right);
+}
+
+void GameManager::onDown() {
+    PlayEffect(kMoveSound);
+    if (currentTetris && currentTetris->IsCanMove(Direction::Down)) currentTetris->MoveByDir(Direction::Down);
+}
+
+void GameManager::onRotate() {
+    PlayEffect(kMoveSound);
+    if (currentTetris) currentTetris->Rotate();
+}
+
+void GameManager::onFastDown() {
+    // Drops onto the outline without locking: the lock comes at the next fall step.
+    if (!currentTetris) return;
+    while (currentTetris->IsCanMove(Direction::Down)) currentTetris->MoveByDir(Direction::Down);
+}
+
+bool GameManager::CheckDelete() {
+    MapManager* map = MapManager::Instance;
+    if (!map) return false;
+    RoleManaager* role = RoleManaager::Instance;
+
+    std::vector<int> fullRows;
+    for (int r = Defines::RowCount - 1; r >= 0; --r) {
+        int settled = 0;
+        for (int c = 0; c < Defines::ColCount; ++c)
+            if (map->TypeAt(r, c) == BlockType::Static) ++settled;
+        if (settled != Defines::ColCount) continue;
+        fullRows.push_back(r);
+        // Every cleared cell becomes a soldier standing where the cell was, before anything moves.
+        std::string knight = role ? role->GetKnightName() : "Knight_1";
+        for (int c = 0; c < Defines::ColCount; ++c) {
+            eng::GameObject* soldier = SimpleFactory::CreateModel(knight, nullptr);
+            soldierList.emplace_back(soldier);
+            soldier->SetPosition(map->GetBlockPos(r, c));
+        }
+    }
+    if (fullRows.empty()) return false;
+
+    Reward reward = RewardFor(fullRows.size());
+    if (role) {
+        role->Score->SetValue(role->Score->Value() + reward.score);
+        role->sumGold += reward.gold;
+    }
+    if (MainUI* hud = Hud()) hud->UpdateScore();
+
+    // Topmost full row first, so the rows below it are still where they were found.
+    for (auto it = fullRows.rbegin(); it != fullRows.rend(); ++it) {
+        for (int k = *it; k >= 1; --k)
+            for (int c = 0; c < Defines::ColCount; ++c) map->ChangeType(k, c, map->TypeAt(k - 1, c));
+        // Nothing comes down into the top row: it is emptied, never copied from above the board.
+        for (int c = 0; c < Defines::ColCount; ++c) map->ChangeType(0, c, BlockType::Empty);
+    }
+    return true;
+}
+
+void GameManager::OpenVictory() {
+    if (!UIManager::Instance) return;
+    if (WinUI* win = UIManager::Instance->ShowUI<WinUI>("WinUI")) {
+        int sumGold = RoleManaager::Instance ? RoleManaager::Instance->sumGold : 0;
+        win->InitReward(sumGold, world().Rng().Range(1, 4));
+    }
+}
+
+void GameManager::PruneSoldiers() {
+    // A soldier destroyed without being taken off (the world torn down under it) no longer counts.
+    soldierList.erase(std::remove_if(soldierList.begin(), soldierList.end(), [](auto& s) { return !s.Get(); }),
+                      soldierList.end());
+}
+
+void GameManager::RemoveSoldier(eng::GameObject* soldier) {
+    auto it = std::find_if(soldierList.begin(), soldierList.end(), [soldier](auto& s) { return s.Is(soldier); });
+    if (it != soldierList.end()) soldierList.erase(it);
+    PruneSoldiers();
+    if (checkWinFlag && soldierList.empty()) {
+        checkWinFlag = false;
+        OpenVictory();
+    }
+}
+
+void GameManager::tryWin() {
+    PruneSoldiers();
+    if (soldierList.empty())
+        OpenVictory();
+    else
+        checkWinFlag = true;
+}
+
+void GameManager::DeleRandomBlockByTetris() {
+    TetrisBase* t = currentTetris.get();
+    if (!t || t->CellCount() == 0) return;
+    t->WipeMe();
+    int i, j;
+    do {
+        i = world().Rng().Range(0, t->rowCount - 1);
+        j = world().Rng().Range(0, t->colCount - 1);
+    } while (t->blockArr[size_t(i)][size_t(j)] != BlockType::Model);
+    // The last cell stays: a piece without cells could neither land nor lock.
+    if (t->CellCount() > 1) t->blockArr[size_t(i)][size_t(j)] = BlockType::Empty;
+    int row = t->rowIndex + i, col = t->colIndex + j;
+    world().Guard("GameManager.DeleRandomBlockByTetris", [&] {
+        eng::Vec3 pos = MapManager::Instance ? MapManager::Instance->GetBlockPos(row, col) : eng::Vec3{};
+        SimpleFactory::CreateModel("hit", nullptr, pos);
+    });
+    t->DrawMe();
+}
+
+void GameManager::UseSlowProp(float speed) {
+    timer = timer * speed;
+    eng::log::Info("fall interval now " + std::to_string(timer) + " s");
+}

@@ -1,0 +1,95 @@
+#include "board/MapManager.h"
+
+#include "board/Block.h"
+#include "board/TetrisBase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/tween/Tween.h"
+#include "framework/SimpleFactory.h"
+
+namespace {
+constexpr float kCellVanishSeconds = 0.01f;
+
+bool InGrid(int row, int col) { return row >= 0 && row < Defines::RowCount && col >= 0 && col < Defines::ColCount; }
+
+std::vector<std::vector<eng::Ref<Block>>> EmptyGrid() {
+    return std::vector<std::vector<eng::Ref<Block>>>(Defines::RowCount,
+                                                     std::vector<eng::Ref<Block>>(Defines::ColCount));
+}
+}  // namespace
+
+void MapManager::InitMap() {
+    // Cells of an earlier board are not removed here: the end of every game tears the board down.
+    blockArr = EmptyGrid();
+    for (int row = 0; row < Defines::RowCount; ++row) {
+        for (int col = 0; col < Defines::ColCount; ++col) {
+            eng::GameObject* obj = SimpleFactory::CreateModel("block", &gameObject());
+            obj->SetLocalPosition({Defines::Offset * float(col), -Defines::Offset * float(row), 0});
+            Block* block = obj->GetComponent<Block>();
+            if (!block) block = obj->AddComponent<Block>();
+            block->Init(row, col, BlockType::Empty);
+            blockArr[size_t(row)][size_t(col)] = block;
+        }
+    }
+}
+
+void MapManager::ChangeType(int row, int col, BlockType type) {
+    if (!InGrid(row, col) || blockArr.empty()) {
+        eng::log::Error("MapManager: no cell [" + std::to_string(row) + "," + std::to_string(col) + "]");
+        return;
+    }
+    // A cell already removed by the teardown has nothing left to show.
+    if (Block* b = blockArr[size_t(row)][size_t(col)].Get()) {
+        b->type = type;
+        b->SetTypeToSp();
+    }
+}
+
+void MapManager::SetStatic(TetrisBase& t) {
+    for (int i = 0; i < t.rowCount; ++i)
+        for (int j = 0; j < t.colCount; ++j)
+            if (t.blockArr[size_t(i)][size_t(j)] != BlockType::Empty)
+                ChangeType(t.rowIndex + i, t.colIndex + j, BlockType::Static);
+}
+
+void MapManager::DeleteAll(std::function<void()> callback) {
+    eng::World& w = world();
+    eng::Sequence& seq = w.tweens().NewSequence();
+    // Row-major, top row first: the cells vanish one after another, 0.01 s each.
+    for (auto& row : blockArr) {
+        for (auto& cell : row) {
+            eng::Ref<eng::GameObject> obj = cell.Get() ? &cell->gameObject() : nullptr;
+            if (eng::GameObject* o = obj.Get()) seq.Append(eng::tw::Scale(o, 0, kCellVanishSeconds));
+            else seq.AppendInterval(kCellVanishSeconds);
+            seq.AppendCallback([&w, obj] {
+                if (eng::GameObject* o = obj.Get()) w.Destroy(o);
+            });
+        }
+    }
+    eng::Ref<MapManager> self(this);
+    seq.AppendCallback([self, callback = std::move(callback)] {
+        if (MapManager* m = self.Get()) m->blockArr = EmptyGrid();
+        if (callback) callback();
+    });
+}
+
+eng::Vec3 MapManager::GetBlockPos(int row, int col) const {
+    if (InGrid(row, col) && !blockArr.empty())
+        if (Block* b = blockArr[size_t(row)][size_t(col)].Get()) return b->gameObject().Position();
+    // The cell is gone (teardown): where it stood.
+    return gameObject().TransformPoint({Defines::Offset * float(col), -Defines::Offset * float(row), 0});
+}
+
+BlockType MapManager::TypeAt(int row, int col) const {
+    if (!InGrid(row, col) || blockArr.empty()) return BlockType::Empty;
+    Block* b = blockArr[size_t(row)][size_t(col)].Get();
+    return b ? b->type : BlockType::Empty;
+}
+
+bool MapManager::HasBoard() const {
+    for (auto& row : blockArr)
+        for (auto& cell : row)
+            if (cell.Get()) return true;
+    return false;
+}

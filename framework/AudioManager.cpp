@@ -1,0 +1,48 @@
+#include "framework/AudioManager.h"
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/res/Resources.h"
+
+namespace {
+std::shared_ptr<eng::AudioClip> LoadClip(eng::World& world, const std::string& name) {
+    if (!world.resources) return nullptr;
+    return world.resources->LoadSound(world.audio, "Sounds/" + name);
+}
+}  // namespace
+
+void AudioManager::Init() {
+    bgmSource = gameObject().GetComponent<eng::AudioSource>();
+    if (!bgmSource) {
+        eng::log::Error("AudioManager: no audio source on " + gameObject().Path() + "; music stays silent");
+        return;
+    }
+    bgmSource->music = true;
+}
+
+void AudioManager::PlayBGM(const std::string& name, bool isLoop) {
+    if (!bgmSource) {
+        eng::log::Error("AudioManager: music \"" + name + "\" asked for before the music player was bound");
+        return;
+    }
+    // A missing sound has been logged by the store; the old music stops, as it would be replaced.
+    bgmSource->clip = LoadClip(world(), name);
+    bgmSource->loop = isLoop;
+    bgmSource->music = true;
+    bgmSource->Play();
+}
+
+void AudioManager::PlaEffect(const std::string& name) {
+    auto clip = LoadClip(world(), name);
+    if (!clip) return;  // logged once by the store; the game goes on silent
+    // Each effect gets a player of its own, so effects never cut each other off.
+    eng::GameObject* obj = world().CreateObject("Effect_" + name);
+    auto* source = obj->AddComponent<eng::AudioSource>();
+    source->clip = clip;
+    source->loop = false;
+    source->Play();
+    world().Destroy(obj, clip->length);
+}

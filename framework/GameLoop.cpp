@@ -1,0 +1,42 @@
+#include "framework/GameLoop.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "framework/AudioManager.h"
+#include "progress/RoleManaager.h"
+#include "screens/LoginUI.h"
+#include "screens/UIManager.h"
+
+void GameLoop::Start() {
+    // Every manager has run its creation step by now. A world without some of them (tests, tools)
+    // starts with what it has.
+    if (auto* role = RoleManaager::Instance) role->Init();
+    if (auto* audio = AudioManager::Instance) audio->Init();
+    if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) role->Load();
+    if (auto* ui = UIManager::Instance) ui->ShowUI<LoginUI>("LoginUI");
+}
+
+void GameLoop::Update(float) {
+    if (!world().input().GetKeyDown(eng::Key::Q)) return;
+    if (auto* role = RoleManaager::Instance) role->Gold->SetValue(role->Gold->Value() + kQGold);
+}
+
+void GameLoop::Save() {
+    if (auto* role = RoleManaager::Instance) role->Save();
+}
+
+void GameLoop::OnApplicationQuit() { Save(); }
+
+void GameLoop::OnApplicationPause(bool paused) {
+    if (paused) Save();
+}
+
+void GameLoop::OnApplicationFocus(bool) {
+    // Launch brings one focus gain, so from then on every loss of focus saves.
+    if (mbOnLine) {
+        Save();
+        mbOnLine = false;
+    } else {
+        mbOnLine = true;
+    }
+}

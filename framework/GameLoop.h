@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Component.h"
+
+/// The application's lifecycle: starts the game at the first frame, adds gold on the Q key, and saves
+/// the progress when the application quits, is paused, or on every second focus change.
+class GameLoop : public eng::Component {
+public:
+    std::string_view TypeName() const override { return "GameLoop"; }
+    void Start() override;
+    void Update(float dt) override;
+    void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+
+    /// Gold added by one press of Q.
+    static constexpr int kQGold = 250;
+
+private:
+    void Save();
+    /// The focus toggle: armed by one focus change, spent (with a save) by the next.
+    bool mbOnLine = false;
+};
