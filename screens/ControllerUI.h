@@ -14,7 +14,16 @@ public:
     void ChangeRightAndLeft();
     /// Places the five buttons at the stored positions of the player progress.
     void UpdateCtlPos();
+    /// Calls the hook of `dir` now and every 0.1 s after, until the screen's routines are stopped.
     eng::Routine onDowmCo(Direction dir);  // name kept as stored and called
+
+    // Pointer handlers of the buttons.
+    void onLeftBtn(eng::GameObject* obj, const eng::PointerEventData& e);
+    void onRightBtn(eng::GameObject* obj, const eng::PointerEventData& e);
+    void onDownBtn(eng::GameObject* obj, const eng::PointerEventData& e);
+    void onRotateBtn(eng::GameObject* obj, const eng::PointerEventData& e);
+    void onUpBtn(eng::GameObject* obj, const eng::PointerEventData& e);
+    void onfastDown(eng::GameObject* obj, const eng::PointerEventData& e);
 
     eng::RectTransform* left = nullptr;
     eng::RectTransform* right = nullptr;
@@ -23,4 +32,9 @@ public:
     eng::RectTransform* fastDown = nullptr;
     float clickD = 0.3f;
     bool isDown = false;
+
+private:
+    /// A held movement button: the icon shrinks and the repeat starts.
+    void PressMove(eng::GameObject* obj, Direction dir);
+    void StartRepeat(Direction dir);
 };

@@ -11,5 +11,14 @@ public:
     void InitReward(int _goldNum);
 
 private:
+    void onResetBtn();
+    void onADBtn();
+    void onStrengthenBtn();
+    void OnGold();
+    /// Pays the gold and starts a game at the level now stored.
+    void Restart();
+
     int propIndex = 0;
+    /// Set once the screen has started the next game; a late video outcome then does nothing.
+    bool leaving_ = false;
 };

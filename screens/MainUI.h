@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "framework/PropertyElement.h"
 #include "screens/UIBase.h"
 
 /// The in-game HUD: boss hit points and power, score, gold, level and cycle, next piece, props, pause panel.
@@ -23,8 +26,29 @@ public:
     void UpdateProp4(int value);
     void UpdateLevel();
 
+    /// A prop button: uses the prop, or at a count of 0 asks for a video that grants one.
+    void onBtnProp(eng::GameObject* obj, const eng::PointerEventData& e);
+    /// Opens the pause panel, pausing play.
+    void showBg();
+    /// Closes the pause panel and resumes play.
+    void onReutnBtn();  // name kept as stored and called
+    /// Opens the enemy gallery; with `_continue` (from play) play is paused and resumes when it closes.
+    void showAtlas(bool _continue);
+    /// Opens the upgrade screen; `_continue` as for showAtlas.
+    void showStrengthen(bool _continue);
+    /// Quits; the application-quit handling saves the progress.
+    void onSaveAndQuit();
+    /// Ends the level and goes back to the title screen.
+    void onReturnManBtn();
+
     eng::Image* hpImg = nullptr;
     eng::Image* powerImg = nullptr;
     eng::RectTransform* iconTf = nullptr;
     eng::Text* hpTxt = nullptr;
+
+private:
+    void UpdateProp(int index, int value);
+    /// The observables subscribed by AddEvent, kept so RemoveEvent unsubscribes from the same ones
+    /// even after the progress was reset and its counters replaced.
+    std::shared_ptr<PropertyElement<int>> watched_[6];
 };

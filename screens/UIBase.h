@@ -1,11 +1,14 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Ui.h"
-
-class UIEventTrigger;
+#include "screens/UIEventTrigger.h"
 
 /// Base of every screen: a UI object made from "UI/" + name, driven by a class of the same name.
 class UIBase : public eng::Component {
@@ -36,4 +39,29 @@ public:
     void PlaySound(const std::string& name);
     /// True while the screen's subscriptions are in place (between AddEvent and RemoveEvent).
     bool subscribed = false;
+
+    /// A screen destroyed while subscribed (world teardown) takes its handlers off first, so no
+    /// observable or forwarder keeps calling into it.
+    void OnDestroy() override;
+
+protected:
+    using Handler = std::function<void(eng::GameObject*, const eng::PointerEventData&)>;
+    /// Adds `fn` under this screen's key `name` to one callback of the forwarder of the child at `path`
+    /// and remembers it for RemoveHandlers; false (logged) when there is no such child.
+    bool AddHandler(const std::string& path, UIEventTrigger::Callback UIEventTrigger::*which, std::string_view name,
+                    Handler fn);
+    /// Takes off every handler added through AddHandler, once each.
+    void RemoveHandlers();
+    /// Adds a click listener to the Button at `path`; false (logged) when there is none.
+    bool OnButton(const std::string& path, std::function<void()> fn);
+    /// Sets the label at `path` when there is one.
+    void SetText(const std::string& path, const std::string& text);
+
+private:
+    struct Added {
+        eng::Ref<UIEventTrigger> trigger;
+        UIEventTrigger::Callback UIEventTrigger::*which;
+        std::string_view name;
+    };
+    std::vector<Added> added_;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "framework/SingleBase.h"
 #include "screens/UIBase.h"
 
@@ -30,6 +31,7 @@ public:
             screen = obj->AddComponent<T>();
             uiList.emplace_back(screen);
         } else if (screen->subscribed) {
+            // Shown again while shown: take the handlers off so Show registers each of them once.
             screen->RemoveEvent();
             screen->subscribed = false;
         }
@@ -41,6 +43,7 @@ public:
     T* GetUI(const std::string& uiName) const {
         return dynamic_cast<T*>(Find(uiName));
     }
+    /// The first open screen of that name (shown or hidden), or nullptr.
     UIBase* Find(const std::string& uiName) const;
     void HideUI(const std::string& uiName);
     void CloseUI(const std::string& uiName);
@@ -51,8 +54,19 @@ public:
     void ShowTxt(const std::string& msg, eng::Color color, eng::Vec3 pos);
     /// Texts of the tips on screen now, oldest first (for the dump and tests).
     std::vector<std::string> TipsOnScreen() const;
+    /// Where a world point (world units) shows on the canvas (canvas units, centre origin), through the
+    /// main camera; without a camera or canvas the coordinates are taken as they are.
+    eng::Vec2 WorldToCanvas(eng::Vec3 pos) const;
 
 private:
     /// Builds "UI/" + name as the last child of the canvas, named `name`; nullptr when missing.
     eng::GameObject* CreateScreenObject(const std::string& uiName);
+    /// Builds a template under `parent`; nullptr with one logged error when it is missing or broken.
+    eng::GameObject* Build(const std::string& path, eng::GameObject* parent);
+    void PruneTips() const;
+    /// Removes `obj` once `seconds` of world time have passed since now (counted as the routines
+    /// count, so 1.2 s is exactly 72 steps).
+    eng::Routine DestroyAfter(eng::Ref<eng::GameObject> obj, double seconds);
+
+    mutable std::vector<eng::Ref<eng::GameObject>> tips_;
 };

@@ -12,5 +12,15 @@ public:
     int PropIndex() const { return propIndex; }
 
 private:
+    void OnBtnStrengthen();
+    void OnBtnNext();
+    void OnBtnAd();
+    void OnGold();
+    void OnProp();
+    /// Everything after the reward: next level, new game, this screen and the banner closed.
+    void GoOn();
+
     int propIndex = 0;
+    /// Set once the screen has led on to the next level; a late video outcome then does nothing.
+    bool leaving_ = false;
 };

@@ -1,0 +1,26 @@
+#include "screens/EnemyDesUI.h"
+
+#include <charconv>
+#include <string>
+
+std::string FormatPowerSeconds(float power) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, power, std::chars_format::general);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(power);
+}
+
+void EnemyDesUI::Awake() {
+    // Wired at creation rather than at the first frame, so a tap in the step after opening counts.
+    if (UIEventTrigger* t = Register("content/closeBtn"))
+        UIEventTrigger::Assign(
+            t->onClick, {this, "OnCloseBtn"},
+            [this](eng::GameObject* o, const eng::PointerEventData& e) { OnCloseBtn(o, e); });
+}
+
+void EnemyDesUI::Init(const EnemyData& data) {
+    SetText("content/title/nameTxt", data.ChineseName);
+    SetText("content/hpTxt", "血量:" + std::to_string(data.Hp));
+    SetText("content/powerTxt", "冷却:" + FormatPowerSeconds(data.Power) + "s");
+    SetText("content/des/Text", data.Des);
+    if (auto* icon = Find<eng::Image>("content/kuang/icon")) icon->SetSprite("Icon/" + data.Name);
+}

@@ -1,0 +1,93 @@
+#include "screens/EnemyUI.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "board/GameManager.h"
+#include "engine/res/Resources.h"
+#include "progress/RoleManaager.h"
+#include "screens/EnemyDesUI.h"
+#include "screens/MainUI.h"
+#include "screens/UIManager.h"
+
+void EnemyUI::Awake() {
+    BuildGallery();
+    if (UIEventTrigger* t = Register("btnReturn"))
+        UIEventTrigger::Assign(
+            t->onClick, {this, "OnCloseBtn"},
+            [this](eng::GameObject* o, const eng::PointerEventData& e) { OnCloseBtn(o, e); });
+}
+
+void EnemyUI::BuildGallery() {
+    RoleManaager* role = RoleManaager::Instance;
+    if (!role) return;
+    SetText("pericycleTxt", std::to_string(role->Pericycle->Value()) + "周目");
+    eng::GameObject* content = Find("content");
+    eng::GameObject* item = Find("content/item");
+    if (!content || !item || !world().resources) return;
+
+    const int n = int(role->enemyDataArr.size());
+    const int rows = (n + kColumns - 1) / kColumns;
+    // More bosses than the panel holds at full size shrink the badges rather than spill over.
+    float scale = 1;
+    if (auto* area = content->GetComponent<eng::RectTransform>(); area && rows > 0)
+        scale = std::min(1.0f, std::min(area->sizeDelta.x / (kColumns * kCellWidth),
+                                        area->sizeDelta.y / (rows * kCellHeight)));
+    for (int i = 0; i < n; ++i) {
+        const EnemyData& data = role->enemyDataArr[size_t(i)];
+        eng::GameObject* badge = world().resources->Clone(world(), *item, content);
+        badge->SetName("item" + std::to_string(i + 1));
+        badge->SetActive(true);
+
+        // Rows from the top, the last (shorter) row centred; the name under the frame makes a badge
+        // reach lower than it reaches up, hence the small lift.
+        const int row = i / kColumns, col = i % kColumns;
+        const int inRow = std::min(kColumns, n - row * kColumns);
+        const float x = (float(col) - float(inRow - 1) / 2) * kCellWidth;
+        const float y = (float(rows - 1) / 2 - float(row)) * kCellHeight + 35;
+        if (auto* rt = badge->GetComponent<eng::RectTransform>())
+            rt->anchoredPosition = {x * scale, y * scale};
+        badge->SetLocalScale({scale, scale, 1});
+
+        // Every boss in full colour, beaten or not.
+        if (eng::GameObject* iconObj = badge->Find("icon"))
+            if (auto* icon = iconObj->GetComponent<eng::Image>()) {
+                icon->SetSprite("Icon/" + data.Name);
+                icon->color = eng::Color::White();
+            }
+        if (eng::GameObject* label = badge->Find("nameTxt"))
+            if (auto* text = label->GetComponent<eng::Text>()) text->text = data.ChineseName;
+        if (auto* button = badge->GetComponent<eng::Button>())
+            button->AddListener([this, data] {
+                PlaySound("btn");
+                if (!UIManager::Instance) return;
+                if (auto* des = UIManager::Instance->ShowUI<EnemyDesUI>("EnemyDesUI")) des->Init(data);
+            });
+    }
+}
+
+void EnemyUI::SetLogin() {
+    SetText("btnReturn/Text", "开始游戏");
+    cb = [] {
+        if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
+        if (GameManager::Instance) GameManager::Instance->OnStartGame();
+    };
+}
+
+void EnemyUI::SetMain(bool _continue) {
+    SetText("btnReturn/Text", "返回游戏");
+    if (_continue)
+        cb = [] {
+            if (GameManager::Instance) GameManager::Instance->PlayController(true);
+        };
+    else
+        cb = nullptr;
+}
+
+void EnemyUI::OnCloseBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
+    // Taken before closing so that a second tap in the same step cannot run it twice.
+    auto done = std::exchange(cb, nullptr);
+    UIBase::OnCloseBtn(obj, e);
+    if (done) done();
+}

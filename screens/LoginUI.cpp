@@ -1,0 +1,56 @@
+#include "screens/LoginUI.h"
+
+#include "board/GameManager.h"
+#include "engine/core/World.h"
+#include "progress/RoleManaager.h"
+#include "screens/MainUI.h"
+#include "screens/MsgUI.h"
+#include "screens/ScreenLinks.h"
+#include "screens/SetUI.h"
+#include "screens/UIManager.h"
+
+void LoginUI::Awake() {
+    OnButton("bg/startBtn", [this] { onStartBtn(); });
+    OnButton("bg/quitBtn", [this] { onQuitBtn(); });
+    OnButton("bg/enemyBtn", [this] { onEnemyBtn(); });
+    OnButton("bg/clearBtn", [this] { onClearBtn(); });
+    OnButton("bg/setBtn", [this] { onSetBtn(); });
+    if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) SetText("bg/startBtn/Text", "继续游戏");
+}
+
+void LoginUI::onStartBtn() {
+    PlaySound("btn");
+    Close();
+    if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
+    if (GameManager::Instance) GameManager::Instance->OnStartGame();
+}
+
+void LoginUI::onEnemyBtn() {
+    PlaySound("btn");
+    // The title goes only once the gallery is there to take its place.
+    if (screen_links::OpenEnemyGalleryFromTitle()) Close();
+}
+
+void LoginUI::onQuitBtn() { world().RequestQuit(); }
+
+void LoginUI::onSetBtn() {
+    PlaySound("btn");
+    if (UIManager::Instance) UIManager::Instance->ShowUI<SetUI>("SetUI");
+}
+
+void LoginUI::onClearBtn() {
+    PlaySound("btn");
+    if (!UIManager::Instance) return;
+    MsgUI* dialog = UIManager::Instance->ShowUI<MsgUI>("MsgUI");
+    if (!dialog) return;
+    dialog->Init(
+        "是否清档？",
+        [] {
+            if (auto* role = RoleManaager::Instance) {
+                role->Init();
+                role->Save();
+            }
+            if (UIManager::Instance) UIManager::Instance->ShowTip("清档成功");
+        },
+        nullptr);
+}

@@ -1,0 +1,80 @@
+#include "screens/LossUI.h"
+
+#include <string>
+
+#include "ads/SDKManager.h"
+#include "battle/EnemyManager.h"
+#include "board/GameManager.h"
+#include "progress/RoleManaager.h"
+#include "screens/MainUI.h"
+#include "screens/ScreenLinks.h"
+#include "screens/UIManager.h"
+#include "screens/UiTweens.h"
+
+void LossUI::Awake() {
+    if (SDKManager::Instance) SDKManager::Instance->bannerAd->LoadBannerAd();
+}
+
+void LossUI::AddEvent() {
+    using P = const eng::PointerEventData&;
+    AddHandler("bg/btnAd", &UIEventTrigger::onClick, "onADBtn", [this](eng::GameObject*, P) { onADBtn(); });
+    AddHandler("bg/btnStrengthen", &UIEventTrigger::onClick, "onStrengthenBtn",
+               [this](eng::GameObject*, P) { onStrengthenBtn(); });
+    AddHandler("bg/btnReset", &UIEventTrigger::onClick, "onResetBtn", [this](eng::GameObject*, P) { onResetBtn(); });
+    AddHandler("bg/grid/gold", &UIEventTrigger::onClick, "OnGold", [this](eng::GameObject*, P) { OnGold(); });
+}
+
+void LossUI::RemoveEvent() { RemoveHandlers(); }
+
+void LossUI::InitReward(int _goldNum) {
+    if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
+    if (auto* role = RoleManaager::Instance) SetText("bg/score", "得分：" + std::to_string(role->Score->Value()));
+    SetText("bg/grid/gold/Num", std::to_string(_goldNum));
+}
+
+void LossUI::Restart() {
+    leaving_ = true;
+    Close();
+    if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
+    // propIndex stays 0: a defeat pays gold only.
+    if (auto* role = RoleManaager::Instance) role->GetReward(propIndex, 1);
+}
+
+void LossUI::onResetBtn() {
+    if (leaving_) return;
+    PlaySound("btn");
+    Restart();
+    if (auto* role = RoleManaager::Instance) role->ResetLevel();
+    if (EnemyManager::Instance) EnemyManager::Instance->OnDeleteAll();
+    if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
+    if (GameManager::Instance) GameManager::Instance->OnStartGame();
+}
+
+void LossUI::onADBtn() {
+    if (leaving_) return;
+    PlaySound("btn");
+    if (!SDKManager::Instance) return;
+    // The replay comes from the ad pump frames later: if the player has restarted meanwhile, it must
+    // not start a second game.
+    eng::Ref<LossUI> self(this);
+    SDKManager::Instance->SendAdMsg(
+        ADMsgType::Reward,
+        [self] {
+            LossUI* loss = self.Get();
+            if (!loss || loss->leaving_ || loss->gameObject().IsDestroyed()) return;
+            loss->Restart();
+            if (EnemyManager::Instance) EnemyManager::Instance->OnDeleteAll();
+            if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
+            if (GameManager::Instance) GameManager::Instance->OnStartGame();
+        },
+        nullptr);
+}
+
+void LossUI::onStrengthenBtn() {
+    PlaySound("btn");
+    screen_links::OpenStrengthen(false);
+}
+
+void LossUI::OnGold() {
+    if (UIManager::Instance) UIManager::Instance->ShowTip("金币可用于升级勇士");
+}

@@ -1,0 +1,232 @@
+#include "screens/MainUI.h"
+
+#include <string>
+
+#include "ads/SDKManager.h"
+#include "battle/EnemyManager.h"
+#include "board/GameManager.h"
+#include "board/MapManager.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "framework/AudioManager.h"
+#include "progress/RoleManaager.h"
+#include "screens/LoginUI.h"
+#include "screens/ScreenLinks.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+constexpr float kPowerTravel = 530;  // canvas units the marker rides from empty to full
+
+const char* const kPieceIcons[] = {"icon_block/Block_T", "icon_block/Block_I",        "icon_block/Block_O",
+                                   "icon_block/Block_Z", "icon_block/Block_L",        "icon_block/Block_Z_Mirror",
+                                   "icon_block/Block_L_Mirror"};
+
+void Tip(const std::string& msg) {
+    if (UIManager::Instance) UIManager::Instance->ShowTip(msg);
+}
+
+void PlayController(bool play) {
+    if (GameManager::Instance) GameManager::Instance->PlayController(play);
+}
+
+// Keys of the observers: the same handler name for the same HUD is one registration.
+constexpr std::string_view kWatchNames[6] = {"UpdateGold", "UpdateScore", "UpdateProp1",
+                                             "UpdateProp2", "UpdateProp3", "UpdateProp4"};
+
+}  // namespace
+
+void MainUI::Awake() {
+    OnButton("right/btnStop", [this] { showBg(); });
+    OnButton("right/btnRank", [] { Tip("该功能暂未开放"); });
+    OnButton("right/btnAtlas", [this] { showAtlas(true); });
+    OnButton("right/btnStrengthen", [this] { showStrengthen(true); });
+    OnButton("bg/content/btnReturn", [this] { onReutnBtn(); });
+    OnButton("bg/content/btnAtlas", [this] { showAtlas(false); });
+    OnButton("bg/content/btnStrengthen", [this] { showStrengthen(false); });
+    OnButton("bg/content/btnQuit", [this] { onSaveAndQuit(); });
+    OnButton("bg/content/btnHome", [this] { onReturnManBtn(); });
+
+    if (auto* role = RoleManaager::Instance) {
+        SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
+        SetText("up/scoreTxt", std::to_string(role->Score->Value()));
+    }
+
+    hpImg = Find<eng::Image>("up/bossHp/fill");
+    powerImg = Find<eng::Image>("up/power/fill");
+    iconTf = Find<eng::RectTransform>("up/power/icon");
+    hpTxt = Find<eng::Text>("up/bossHp/Text");
+
+    for (int n = 1; n <= 4; ++n)
+        if (auto* icon = Find<eng::Image>("right/prop" + std::to_string(n) + "/icon"))
+            icon->SetSprite(RoleManaager::getPropIcon(n));
+}
+
+void MainUI::AddEvent() {
+    if (auto* role = RoleManaager::Instance) {
+        watched_[0] = role->Gold;
+        watched_[1] = role->Score;
+        watched_[2] = role->Prop1;
+        watched_[3] = role->Prop2;
+        watched_[4] = role->Prop3;
+        watched_[5] = role->Prop4;
+        watched_[0]->delegateMethod.Add({this, kWatchNames[0]}, [this](int v) { UpdateGold(v); });
+        watched_[1]->delegateMethod.Add({this, kWatchNames[1]}, [this](int v) { UpdateScore(v); });
+        watched_[2]->delegateMethod.Add({this, kWatchNames[2]}, [this](int v) { UpdateProp1(v); });
+        watched_[3]->delegateMethod.Add({this, kWatchNames[3]}, [this](int v) { UpdateProp2(v); });
+        watched_[4]->delegateMethod.Add({this, kWatchNames[4]}, [this](int v) { UpdateProp3(v); });
+        watched_[5]->delegateMethod.Add({this, kWatchNames[5]}, [this](int v) { UpdateProp4(v); });
+    }
+    for (int n = 1; n <= 4; ++n)
+        AddHandler("right/prop" + std::to_string(n), &UIEventTrigger::onClick, "onBtnProp",
+                   [this](eng::GameObject* obj, const eng::PointerEventData& e) { onBtnProp(obj, e); });
+}
+
+void MainUI::RemoveEvent() {
+    for (int i = 0; i < 6; ++i) {
+        if (watched_[i]) watched_[i]->delegateMethod.Remove({this, kWatchNames[i]});
+        watched_[i].reset();
+    }
+    RemoveHandlers();
+}
+
+void MainUI::Show() {
+    UIBase::Show();
+    UpdateLevel();
+    if (auto* role = RoleManaager::Instance) {
+        UpdateScore(role->Score->Value());
+        UpdateGold(role->Gold->Value());
+        UpdateProp1(role->Prop1->Value());
+        UpdateProp2(role->Prop2->Value());
+        UpdateProp3(role->Prop3->Value());
+        UpdateProp4(role->Prop4->Value());
+    }
+}
+
+void MainUI::UpdateLevel() {
+    auto* role = RoleManaager::Instance;
+    if (role) {
+        SetText("up/label/pericycleTxt", std::to_string(role->Pericycle->Value()) + "周目");
+        SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
+    }
+    if (hpImg) hpImg->fillAmount = 1;
+    if (powerImg) powerImg->fillAmount = 0;
+    if (iconTf) iconTf->anchoredPosition = {0, 0};
+    // The boss created right after replaces this with its cycle-scaled hit points.
+    if (role && hpTxt && role->Level() >= 1 && size_t(role->Level()) <= role->enemyDataArr.size()) {
+        const std::string h = std::to_string(role->GetEnemyDataByLevel().Hp);
+        hpTxt->text = h + "/" + h;
+    }
+}
+
+void MainUI::UpdateHp(int curHp, int maxHp) {
+    if (hpTxt) hpTxt->text = std::to_string(curHp) + "/" + std::to_string(maxHp);
+    // A boss without hit points shows an empty bar rather than a division by zero.
+    if (hpImg) hpImg->fillAmount = maxHp > 0 ? float(curHp) / float(maxHp) : 0.0f;
+}
+
+void MainUI::UpdatePower(float val) {
+    if (powerImg) powerImg->fillAmount = val;
+    if (iconTf) iconTf->anchoredPosition.x = val * kPowerTravel;
+}
+
+void MainUI::UpdateTetrisIcon(int type, int rotate) {
+    eng::GameObject* icon = Find("blockShow/icon");
+    if (!icon) return;
+    if (type >= 0 && type <= 6)
+        if (auto* img = icon->GetComponent<eng::Image>()) img->SetSprite(kPieceIcons[type]);
+    // Quarter turns clockwise, as the piece is turned when it spawns.
+    if (rotate >= 0 && rotate <= 3) icon->SetLocalRotation(-90.0f * float(rotate));
+}
+
+void MainUI::UpdateScore() {
+    if (auto* role = RoleManaager::Instance) SetText("up/scoreTxt", std::to_string(role->Score->Value()));
+}
+
+void MainUI::UpdateScore(int value) { SetText("up/score/Text", "得分：" + std::to_string(value)); }
+
+void MainUI::UpdateGold(int value) { SetText("up/Gold/Text", std::to_string(value)); }
+
+void MainUI::UpdateProp(int index, int value) {
+    const std::string base = "right/prop" + std::to_string(index);
+    SetText(base + "/Num", std::to_string(value));
+    if (eng::GameObject* badge = Find(base + "/AdIcon")) badge->SetActive(value == 0);
+}
+
+void MainUI::UpdateProp1(int value) { UpdateProp(1, value); }
+void MainUI::UpdateProp2(int value) { UpdateProp(2, value); }
+void MainUI::UpdateProp3(int value) { UpdateProp(3, value); }
+void MainUI::UpdateProp4(int value) { UpdateProp(4, value); }
+
+void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
+    auto* role = RoleManaager::Instance;
+    if (!obj || !role) return;
+    const std::string& name = obj->Name();
+    if (name.size() != 5 || name.compare(0, 4, "prop") != 0 || name[4] < '1' || name[4] > '4') return;
+    const int index = name[4] - '0';
+    PropertyElement<int>* count = role->PropCount(index);
+    if (!count) return;
+    if (count->Value() >= 1) {
+        role->UseProp(index);
+        return;
+    }
+    if (!SDKManager::Instance) {
+        eng::log::Warning("no ad manager: no video for prop " + std::to_string(index));
+        return;
+    }
+    // The outcome runs later from the ad pump: reach everything through the managers, not this HUD.
+    SDKManager::Instance->SendAdMsg(
+        ADMsgType::Reward,
+        [index] {
+            auto* r = RoleManaager::Instance;
+            if (!r) return;
+            if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(c->Value() + 1);
+            Tip("获得道具：" + RoleManaager::getPropName(index));
+        },
+        [] { Tip("看完广告才能获得奖励"); });
+}
+
+void MainUI::showBg() {
+    PlaySound("btn");
+    PlayController(false);
+    if (eng::GameObject* bg = Find("bg")) bg->SetActive(true);
+    if (SDKManager::Instance) SDKManager::Instance->bannerAd->LoadBannerAd();
+}
+
+void MainUI::onReutnBtn() {
+    PlaySound("btn");
+    PlayController(true);
+    if (eng::GameObject* bg = Find("bg")) bg->SetActive(false);
+    if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
+}
+
+void MainUI::showAtlas(bool _continue) {
+    PlaySound("btn");
+    if (_continue) PlayController(false);
+    // Without a gallery to close, nothing would ever resume the play paused for it.
+    if (!screen_links::OpenEnemyGallery(_continue) && _continue) PlayController(true);
+}
+
+void MainUI::showStrengthen(bool _continue) {
+    PlaySound("btn");
+    if (_continue) PlayController(false);
+    if (!screen_links::OpenStrengthen(_continue) && _continue) PlayController(true);
+}
+
+void MainUI::onSaveAndQuit() { world().RequestQuit(); }
+
+void MainUI::onReturnManBtn() {
+    if (UIManager::Instance) UIManager::Instance->CloseAllUI();
+    if (auto* enemies = EnemyManager::Instance) {
+        enemies->Stop();
+        enemies->OnDeleteAll();
+    }
+    if (GameManager::Instance) GameManager::Instance->OnReset();
+    // This HUD is gone by the time the board has been cleared away: the step names no screen.
+    auto toTitle = [] {
+        if (AudioManager::Instance) AudioManager::Instance->PlayBGM("login", true);
+        if (UIManager::Instance) UIManager::Instance->ShowUI<LoginUI>("LoginUI");
+    };
+    if (MapManager::Instance) MapManager::Instance->DeleteAll(toTitle);
+    else toTitle();
+}

@@ -1,0 +1,28 @@
+#include "screens/MsgUI.h"
+
+void MsgUI::Init(const std::string& msg, std::function<void()> cb1, std::function<void()> cb2) {
+    SetText("bg/content/des", msg);
+    okAction = std::move(cb1);
+    noAction = std::move(cb2);
+}
+
+void MsgUI::AddEvent() {
+    // The steps are read at the click, so Init may come after the dialog is shown.
+    if (auto* ok = Find<eng::Button>("bg/content/okBtn"))
+        okListener_ = ok->AddListener([this] {
+            if (okAction) okAction();
+            Close();
+        });
+    if (auto* no = Find<eng::Button>("bg/content/noBtn"))
+        noListener_ = no->AddListener([this] {
+            if (noAction) noAction();
+            Close();
+        });
+}
+
+void MsgUI::RemoveEvent() {
+    // Shown twice, the dialog still runs its step once per click.
+    if (auto* ok = Find<eng::Button>("bg/content/okBtn")) ok->RemoveListener(okListener_);
+    if (auto* no = Find<eng::Button>("bg/content/noBtn")) no->RemoveListener(noListener_);
+    okListener_ = noListener_ = 0;
+}

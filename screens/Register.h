@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the screen framework's components that templates may name (UIManager, UIEventTrigger).
+void RegisterScreensComponents();

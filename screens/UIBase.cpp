@@ -1,0 +1,82 @@
+#include "screens/UIBase.h"
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "framework/AudioManager.h"
+#include "screens/UIManager.h"
+
+UIEventTrigger* UIBase::Register(const std::string& name) {
+    eng::GameObject* o = Find(name);
+    if (!o) return nullptr;
+    return UIEventTrigger::Get(o);
+}
+
+UIEventTrigger* UIBase::Register(eng::GameObject* obj) { return UIEventTrigger::Get(obj); }
+
+eng::GameObject* UIBase::Find(const std::string& name) const { return gameObject().Find(name); }
+
+void UIBase::Show() {
+    AddEvent();
+    subscribed = true;
+    gameObject().SetActive(true);
+}
+
+void UIBase::Hide() {
+    if (subscribed) RemoveEvent();
+    subscribed = false;
+    gameObject().SetActive(false);
+}
+
+void UIBase::Close() {
+    if (subscribed) RemoveEvent();
+    subscribed = false;
+    if (UIManager::Instance) UIManager::Instance->CloseUI(gameObject().Name());
+    else world().Destroy(&gameObject());
+}
+
+void UIBase::OnCloseBtn(eng::GameObject*, const eng::PointerEventData&) {
+    PlaySound("btn");
+    Close();
+}
+
+void UIBase::PlaySound(const std::string& name) {
+    if (AudioManager::Instance) AudioManager::Instance->PlaEffect(name);
+}
+
+void UIBase::OnDestroy() {
+    if (subscribed) RemoveEvent();
+    subscribed = false;
+}
+
+bool UIBase::AddHandler(const std::string& path, UIEventTrigger::Callback UIEventTrigger::*which,
+                        std::string_view name, Handler fn) {
+    UIEventTrigger* t = Register(path);
+    if (!t) {
+        eng::log::Error(gameObject().Name() + ": no widget \"" + path + "\" for " + std::string(name));
+        return false;
+    }
+    (t->*which).Add({this, name}, std::move(fn));
+    added_.push_back({t, which, name});
+    return true;
+}
+
+void UIBase::RemoveHandlers() {
+    auto added = std::move(added_);
+    added_.clear();
+    for (auto& a : added)
+        if (UIEventTrigger* t = a.trigger.Get()) (t->*a.which).Remove({this, a.name});
+}
+
+bool UIBase::OnButton(const std::string& path, std::function<void()> fn) {
+    auto* b = Find<eng::Button>(path);
+    if (!b) {
+        eng::log::Error(gameObject().Name() + ": no button \"" + path + "\"");
+        return false;
+    }
+    b->AddListener(std::move(fn));
+    return true;
+}
+
+void UIBase::SetText(const std::string& path, const std::string& text) {
+    if (auto* t = Find<eng::Text>(path)) t->text = text;
+}

@@ -1,0 +1,135 @@
+#include "screens/UIManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/res/Resources.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Ui.h"
+#include "screens/UiTweens.h"
+
+void UIManager::Awake() {
+    SingleBase::Awake();
+    canvasTf = world().Find("Canvas");
+    dynamicParentTf = world().Find("DynamicCanvas");
+    if (!canvasTf) eng::log::Error("UIManager: no object \"Canvas\"; screens will not show");
+    if (!dynamicParentTf) eng::log::Error("UIManager: no object \"DynamicCanvas\"; tips will not show");
+    uiList.clear();
+}
+
+eng::GameObject* UIManager::Build(const std::string& path, eng::GameObject* parent) {
+    if (!world().resources) {
+        eng::log::Error("UIManager: no resource store for \"" + path + "\"");
+        return nullptr;
+    }
+    try {
+        return world().resources->Instantiate(world(), path, parent);
+    } catch (const std::exception& e) {
+        eng::log::Error(std::string("UIManager: ") + e.what());
+        return nullptr;
+    }
+}
+
+eng::GameObject* UIManager::CreateScreenObject(const std::string& uiName) {
+    eng::GameObject* obj = Build("UI/" + uiName, canvasTf);
+    if (obj) obj->SetName(uiName);
+    return obj;
+}
+
+UIBase* UIManager::Find(const std::string& uiName) const {
+    for (auto& ref : uiList)
+        if (UIBase* s = ref.Get(); s && !s->gameObject().IsDestroyed() && s->gameObject().Name() == uiName) return s;
+    return nullptr;
+}
+
+void UIManager::HideUI(const std::string& uiName) {
+    if (UIBase* s = Find(uiName)) s->Hide();
+}
+
+void UIManager::CloseUI(const std::string& uiName) {
+    UIBase* s = Find(uiName);
+    if (!s) return;
+    uiList.erase(std::remove_if(uiList.begin(), uiList.end(), [s](const eng::Ref<UIBase>& r) { return r.Is(s); }),
+                 uiList.end());
+    world().Destroy(&s->gameObject());
+}
+
+void UIManager::CloseAllUI() {
+    auto list = std::move(uiList);
+    uiList.clear();
+    for (size_t i = list.size(); i-- > 0;) {
+        UIBase* s = list[i].Get();
+        if (!s) continue;
+        if (s->subscribed) s->RemoveEvent();
+        s->subscribed = false;
+        world().Destroy(&s->gameObject());
+    }
+}
+
+void UIManager::ShowTip(const std::string& msg) {
+    eng::GameObject* tip = Build("UI/TipUI", dynamicParentTf);
+    if (!tip) return;
+    if (eng::GameObject* label = tip->Find("Text"))
+        if (auto* text = label->GetComponent<eng::Text>()) text->text = msg;
+    if (auto* rt = tip->GetComponent<eng::RectTransform>())
+        ui_tween::AnchorY(rt, 200, 1.0f);
+    else
+        world().tweens().Play(eng::tw::LocalMoveY(tip, 200, 1.0f));
+    StartRoutine("TipLife", DestroyAfter(tip, 1.2));
+    PruneTips();
+    tips_.emplace_back(tip);
+}
+
+void UIManager::PruneTips() const {
+    tips_.erase(std::remove_if(tips_.begin(), tips_.end(),
+                               [](const eng::Ref<eng::GameObject>& r) { return !r.Get() || r.Get()->IsDestroyed(); }),
+                tips_.end());
+}
+
+std::vector<std::string> UIManager::TipsOnScreen() const {
+    PruneTips();
+    std::vector<std::string> out;
+    for (auto& ref : tips_) {
+        eng::GameObject* tip = ref.Get();
+        eng::GameObject* label = tip->Find("Text");
+        auto* text = label ? label->GetComponent<eng::Text>() : nullptr;
+        out.push_back(text ? text->text : std::string());
+    }
+    return out;
+}
+
+eng::Vec2 UIManager::WorldToCanvas(eng::Vec3 pos) const {
+    const eng::Camera* cam = eng::Camera::Main(world());
+    const eng::Canvas* canvas = canvasTf ? canvasTf->GetComponent<eng::Canvas>() : nullptr;
+    if (!cam || !canvas) return {pos.x, pos.y};
+    return canvas->ScreenToCanvas(cam->WorldToScreen(pos));
+}
+
+void UIManager::ShowTxt(const std::string& msg, eng::Color color, eng::Vec3 pos) {
+    eng::GameObject* obj = Build("UI/HpTxt", canvasTf);
+    if (!obj) return;
+    auto* text = obj->GetComponent<eng::Text>();
+    if (text) {
+        text->text = msg;
+        text->color = color;
+    }
+    // A canvas child sits at its anchored position (canvas units); the world point is mapped there.
+    eng::Vec2 from = WorldToCanvas(pos), to = WorldToCanvas(pos + eng::Vec3{0, 2, 0});
+    if (auto* rt = obj->GetComponent<eng::RectTransform>()) {
+        rt->anchoredPosition = from;
+        ui_tween::Anchor(rt, to, 0.5f, eng::Ease::OutBack);
+    } else {
+        obj->SetLocalPosition({from.x, from.y, 0});
+        world().tweens().Play(eng::tw::LocalMove(obj, {to.x, to.y, 0}, 0.5f)).SetEase(eng::Ease::OutBack);
+    }
+    if (text) ui_tween::Fade(text, 0, 0.5f).SetDelay(0.5f);
+    StartRoutine("TxtLife", DestroyAfter(obj, 1.2));
+}
+
+eng::Routine UIManager::DestroyAfter(eng::Ref<eng::GameObject> obj, double seconds) {
+    co_await eng::Wait(seconds);
+    if (eng::GameObject* o = obj.Get()) world().Destroy(o);
+}

@@ -1,0 +1,95 @@
+#include "screens/WinUI.h"
+
+#include <string>
+
+#include "ads/SDKManager.h"
+#include "battle/EnemyManager.h"
+#include "board/GameManager.h"
+#include "progress/RoleManaager.h"
+#include "screens/MainUI.h"
+#include "screens/ScreenLinks.h"
+#include "screens/UIManager.h"
+#include "screens/UiTweens.h"
+
+namespace {
+void Tip(const std::string& msg) {
+    if (UIManager::Instance) UIManager::Instance->ShowTip(msg);
+}
+}  // namespace
+
+void WinUI::Awake() {
+    if (SDKManager::Instance) SDKManager::Instance->LoadExpressBannerAd();
+}
+
+void WinUI::AddEvent() {
+    using P = const eng::PointerEventData&;
+    AddHandler("bg/btnStrengthen", &UIEventTrigger::onClick, "OnBtnStrengthen",
+               [this](eng::GameObject*, P) { OnBtnStrengthen(); });
+    AddHandler("bg/btnAd", &UIEventTrigger::onClick, "OnBtnAd", [this](eng::GameObject*, P) { OnBtnAd(); });
+    AddHandler("bg/btnNext", &UIEventTrigger::onClick, "OnBtnNext", [this](eng::GameObject*, P) { OnBtnNext(); });
+    AddHandler("bg/grid/gold", &UIEventTrigger::onClick, "OnGold", [this](eng::GameObject*, P) { OnGold(); });
+    AddHandler("bg/grid/prop", &UIEventTrigger::onClick, "OnProp", [this](eng::GameObject*, P) { OnProp(); });
+}
+
+void WinUI::RemoveEvent() { RemoveHandlers(); }
+
+void WinUI::InitReward(int _goldNum, int _propIndex) {
+    if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
+    if (auto* role = RoleManaager::Instance) SetText("bg/score", "得分：" + std::to_string(role->Score->Value()));
+    SetText("bg/grid/gold/Num", std::to_string(_goldNum));
+    propIndex = _propIndex;
+    if (auto* icon = Find<eng::Image>("bg/grid/prop/icon")) icon->SetSprite(RoleManaager::getPropIcon(propIndex));
+    SetText("bg/grid/prop/Num", "1");
+}
+
+void WinUI::OnBtnStrengthen() {
+    PlaySound("btn");
+    screen_links::OpenStrengthen(false);
+}
+
+void WinUI::GoOn() {
+    leaving_ = true;
+    if (auto* role = RoleManaager::Instance) role->UnLockNextLevel();
+    if (EnemyManager::Instance) EnemyManager::Instance->OnDeleteAll();
+    if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
+    if (GameManager::Instance) GameManager::Instance->OnStartGame();
+    Close();
+    if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
+}
+
+void WinUI::OnBtnNext() {
+    if (leaving_) return;
+    PlaySound("purchase_item");
+    if (auto* role = RoleManaager::Instance) role->GetReward(propIndex, 1);
+    GoOn();
+}
+
+void WinUI::OnBtnAd() {
+    if (leaving_) return;
+    PlaySound("purchase_item");
+    if (!SDKManager::Instance) return;
+    // The outcome comes from the ad pump frames later: by then the player may have gone on, and a
+    // second start of the next level (or a second unlock) must not follow.
+    eng::Ref<WinUI> self(this);
+    SDKManager::Instance->SendAdMsg(
+        ADMsgType::Reward,
+        [self] {
+            WinUI* win = self.Get();
+            if (!win || win->leaving_ || win->gameObject().IsDestroyed()) return;
+            if (auto* role = RoleManaager::Instance) role->GetReward(win->propIndex, 3);
+            win->GoOn();
+        },
+        [] { Tip("看完广告才能获得奖励"); });
+}
+
+void WinUI::OnGold() { Tip("金币可用于升级勇士"); }
+
+void WinUI::OnProp() {
+    switch (propIndex) {
+        case 1: Tip("炸弹可炸掉最底下3排"); break;
+        case 2: Tip("冰冻可阻止BOSS使用技能3次"); break;
+        case 3: Tip("减速可降低下落速度"); break;
+        case 4: Tip("锤子可敲掉场面上的所有障碍物"); break;
+        default: break;
+    }
+}

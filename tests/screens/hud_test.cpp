@@ -1,0 +1,181 @@
+// The in-game HUD: its labels and bars, the next piece, the prop buttons and the pause panel.
+#include "battle/EnemyManager.h"
+#include "board/MapManager.h"
+#include "screens/LoginUI.h"
+#include "screens/MainUI.h"
+#include "tests/screens/ScreensWorld.h"
+
+namespace {
+
+class Hud : public ScreensWorld {
+protected:
+    MainUI* hud = nullptr;
+    void SetUp() override {
+        ScreensWorld::SetUp();
+        StartLevel();
+        hud = ui().GetUI<MainUI>("MainUI");
+        ASSERT_NE(hud, nullptr);
+    }
+    eng::GameObject* Badge(int n) const { return Obj("MainUI/right/prop" + std::to_string(n) + "/AdIcon"); }
+};
+
+TEST_F(Hud, TheFirstLevelOfANewGameReadsLevel1Cycle1AndNoScore) {
+    EXPECT_EQ(TextAt("MainUI/up/label/levelTxt"), "level:1");
+    EXPECT_EQ(TextAt("MainUI/up/label/pericycleTxt"), "1周目");
+    EXPECT_EQ(TextAt("MainUI/up/score/Text"), "得分：0");
+    EXPECT_EQ(TextAt("MainUI/up/scoreTxt"), "0");
+    EXPECT_EQ(TextAt("MainUI/up/Gold/Text"), "0");
+    EXPECT_FLOAT_EQ(hud->hpImg->fillAmount, 1);
+    // The boss of level 1, at its cycle-1 hit points.
+    const int hp = role().enemyDataArr.at(0).GetHp();
+    EXPECT_EQ(hud->hpTxt->text, std::to_string(hp) + "/" + std::to_string(hp));
+    hud->UpdateLevel();
+    EXPECT_FLOAT_EQ(hud->powerImg->fillAmount, 0);
+    EXPECT_EQ(hud->iconTf->anchoredPosition, (eng::Vec2{0, 0}));
+}
+
+TEST_F(Hud, ObservedCountersAndTheScoreRefresh) {
+    role().Gold->SetValue(37);
+    role().Score->SetValue(60);
+    EXPECT_EQ(TextAt("MainUI/up/Gold/Text"), "37");
+    EXPECT_EQ(TextAt("MainUI/up/score/Text"), "得分：60");
+    EXPECT_EQ(TextAt("MainUI/up/scoreTxt"), "0");  // written only when line clearing asks
+    hud->UpdateScore();
+    EXPECT_EQ(TextAt("MainUI/up/scoreTxt"), "60");
+    role().SetLevel(3);
+    role().Pericycle->SetValue(2);
+    EXPECT_EQ(TextAt("MainUI/up/label/levelTxt"), "level:1");  // not observed: refreshed by Show
+    ui().ShowUI<MainUI>("MainUI");
+    EXPECT_EQ(TextAt("MainUI/up/label/levelTxt"), "level:3");
+    EXPECT_EQ(TextAt("MainUI/up/label/pericycleTxt"), "2周目");
+}
+
+TEST_F(Hud, PowerMarkerRidesFiveHundredThirtyUnitsAndHitPointsFillTheBar) {
+    const float y = hud->iconTf->anchoredPosition.y;
+    hud->UpdatePower(0.5f);
+    EXPECT_FLOAT_EQ(hud->iconTf->anchoredPosition.x, 265);
+    EXPECT_FLOAT_EQ(hud->powerImg->fillAmount, 0.5f);
+    hud->UpdatePower(1);
+    EXPECT_FLOAT_EQ(hud->iconTf->anchoredPosition.x, 530);
+    EXPECT_FLOAT_EQ(hud->iconTf->anchoredPosition.y, y);
+
+    hud->UpdateHp(0, 1500);
+    EXPECT_EQ(hud->hpTxt->text, "0/1500");
+    EXPECT_FLOAT_EQ(hud->hpImg->fillAmount, 0);
+    hud->UpdateHp(750, 1500);
+    EXPECT_EQ(hud->hpTxt->text, "750/1500");
+    EXPECT_FLOAT_EQ(hud->hpImg->fillAmount, 0.5f);
+    hud->UpdateHp(0, 0);  // no division by zero
+    EXPECT_FLOAT_EQ(hud->hpImg->fillAmount, 0);
+}
+
+TEST_F(Hud, NextPieceIconAndTurn) {
+    eng::GameObject* icon = Obj("MainUI/blockShow/icon");
+    auto* img = icon->GetComponent<eng::Image>();
+    const char* paths[] = {"icon_block/Block_T", "icon_block/Block_I", "icon_block/Block_O", "icon_block/Block_Z",
+                           "icon_block/Block_L", "icon_block/Block_Z_Mirror", "icon_block/Block_L_Mirror"};
+    for (int type = 0; type < 7; ++type) {
+        hud->UpdateTetrisIcon(type, type % 4);
+        EXPECT_EQ(img->sprite->path, paths[type]) << type;
+        EXPECT_FLOAT_EQ(icon->LocalRotation(), -90.0f * float(type % 4)) << type;
+        EXPECT_FALSE(img->sprite->missing) << type;
+    }
+    hud->UpdateTetrisIcon(4, 3);
+    EXPECT_EQ(img->sprite->path, "icon_block/Block_L");
+    EXPECT_FLOAT_EQ(icon->LocalRotation(), -270);
+    hud->UpdateTetrisIcon(7, 1);  // unknown type: the picture stays, the turn applies
+    EXPECT_EQ(img->sprite->path, "icon_block/Block_L");
+    EXPECT_FLOAT_EQ(icon->LocalRotation(), -90);
+    hud->UpdateTetrisIcon(-1, 4);  // unknown turn: the rotation stays
+    EXPECT_FLOAT_EQ(icon->LocalRotation(), -90);
+}
+
+TEST_F(Hud, PropIconsAndBadgesFollowTheCounts) {
+    for (int n = 1; n <= 4; ++n) {
+        auto* img = Obj("MainUI/right/prop" + std::to_string(n) + "/icon")->GetComponent<eng::Image>();
+        EXPECT_EQ(img->sprite->path, "Icon/powerIcon" + std::to_string(n));
+        EXPECT_TRUE(Badge(n)->ActiveSelf()) << n;
+    }
+    role().Prop3->SetValue(2);
+    EXPECT_FALSE(Badge(3)->ActiveSelf());
+    EXPECT_EQ(TextAt("MainUI/right/prop3/Num"), "2");
+    role().Prop3->SetValue(0);
+    EXPECT_TRUE(Badge(3)->ActiveSelf());
+}
+
+TEST_F(Hud, AnEmptyPropAsksForAVideoWhoseOutcomeDecidesTheGrant) {
+    struct Case {
+        AdMode mode;
+        int prop;
+        int count;
+        std::vector<std::string> tips;
+    };
+    const Case cases[] = {
+        {AdMode::watch, 3, 1, {"获得道具：减速"}},
+        {AdMode::watch, 2, 1, {"获得道具：冰冻"}},
+        {AdMode::skip, 3, 0, {"看完广告才能获得奖励"}},
+        {AdMode::nofill, 1, 0, {"请先加载广告或等广告加载完成"}},
+        {AdMode::fail, 4, 0, {"1001:广告展示失败"}},
+    };
+    for (const Case& c : cases) {
+        SDKManager::mode = c.mode;
+        PropertyElement<int>* count = role().PropCount(c.prop);
+        count->SetValue(0);
+        const size_t sounds = SoundMark();
+        Click("MainUI/right/prop" + std::to_string(c.prop));
+        EXPECT_EQ(count->Value(), 0) << "a video first";
+        ASSERT_TRUE(StepUntil([&] { return !Tips().empty(); }, 120)) << int(c.mode);
+        EXPECT_EQ(Tips(), c.tips) << int(c.mode);
+        EXPECT_EQ(count->Value(), c.count) << int(c.mode);
+        EXPECT_EQ(Badge(c.prop)->ActiveSelf(), c.count == 0);
+        EXPECT_TRUE(SoundsSince(sounds).empty()) << "a prop press is silent";
+        Steps(80);  // the tip goes
+    }
+}
+
+TEST_F(Hud, RankButtonOnlyTips) {
+    const size_t sounds = SoundMark();
+    Click("MainUI/right/btnRank");
+    EXPECT_EQ(Tips(), (std::vector<std::string>{"该功能暂未开放"}));
+    EXPECT_TRUE(SoundsSince(sounds).empty());
+    EXPECT_TRUE(game().IsPlaying());
+    EXPECT_FALSE(Obj("MainUI/bg")->ActiveSelf());
+}
+
+TEST_F(Hud, PausePanelPausesShowsTheBannerAndResumes) {
+    const size_t sounds = SoundMark();
+    Click("MainUI/right/btnStop");
+    EXPECT_FALSE(game().IsPlaying());
+    EXPECT_TRUE(Obj("MainUI/bg")->ActiveSelf());
+    EXPECT_TRUE(SDKManager::Instance->bannerShown);
+    Click("MainUI/bg/content/btnReturn");
+    EXPECT_TRUE(game().IsPlaying());
+    EXPECT_FALSE(Obj("MainUI/bg")->ActiveSelf());
+    EXPECT_FALSE(SDKManager::Instance->bannerShown);
+    EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{"btn", "btn"}));
+}
+
+TEST_F(Hud, SaveAndQuitAsksTheProgramToQuit) {
+    Click("MainUI/right/btnStop");
+    EXPECT_FALSE(w->QuitRequested());
+    Click("MainUI/bg/content/btnQuit");
+    EXPECT_TRUE(w->QuitRequested());
+}
+
+TEST_F(Hud, ReturnToTheTitleEndsTheLevelAndOpensTheTitleAfterTheTeardown) {
+    Click("MainUI/right/btnStop");
+    Click("MainUI/bg/content/btnHome");
+    EXPECT_TRUE(ui().uiList.empty());
+    EXPECT_TRUE(role().Gold->delegateMethod.Empty());
+    EXPECT_EQ(EnemyManager::Instance->GetFirstEnemy(), nullptr);
+    EXPECT_FALSE(EventMgr::onLeft);
+    ASSERT_TRUE(StepUntil([&] { return ui().GetUI<LoginUI>("LoginUI") != nullptr; }, 200));
+    EXPECT_FALSE(MapManager::Instance->HasBoard());
+    EXPECT_EQ(session->audio().MusicName(), "login");
+    EXPECT_EQ(ui().uiList.size(), 1u);
+    // And from there a new game starts as usual.
+    StartLevel();
+    EXPECT_EQ(role().Gold->delegateMethod.Count(), 1u);
+}
+
+}  // namespace
