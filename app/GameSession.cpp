@@ -23,6 +23,7 @@
 #include "progress/RoleManaager.h"
 #include "progress/SaveData.h"
 #include "ads/Register.h"
+#include "ads/SDKManager.h"
 #include "screens/LoginUI.h"
 #include "screens/MainUI.h"
 #include "screens/Register.h"
@@ -56,6 +57,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     world_->prefs = prefs_.get();
     world_->headless = config.headless;
     SetGameWorld(world_.get());
+    if (auto mode = SDKManager::ModeFromName(config.ads)) SDKManager::mode = *mode;
     eng::InstallEngineSystems(*world_);
     BuildGameWorld(*world_);
 }

@@ -116,7 +116,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool awake) {
     world_->Register(raw);
     if (awake) {
         raw->awakened_ = true;
-        world_->Guard(DescribeObject(this), [raw] { raw->Awake(); });
+        world_->GuardCall(this, [raw] { raw->Awake(); });
     }
     return raw;
 }
@@ -130,7 +130,7 @@ bool GameObject::SendMessage(std::string_view name) {
     bool handled = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        world_->Guard(DescribeObject(this), [&] { handled = c->OnMessage(name) || handled; });
+        world_->GuardCall(this, [&] { handled = c->OnMessage(name) || handled; });
     }
     return handled;
 }

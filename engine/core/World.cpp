@@ -83,12 +83,27 @@ void World::Register(Component* c) {
     c->order_ = nextOrder_++;
     components_.push_back(c);
     pendingStart_.push_back(c);
+    byType_[std::type_index(typeid(*c))].push_back(c);
 }
 
 void World::Unregister(Component* c) {
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
+    if (auto t = byType_.find(std::type_index(typeid(*c))); t != byType_.end()) {
+        auto& list = t->second;
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    }
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+}
+
+void World::ReportFailure(const GameObject* who, std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        log::Error(DescribeObject(who) + ": " + ex.what());
+    } catch (...) {
+        log::Error(DescribeObject(who) + ": unknown failure");
+    }
 }
 
 bool World::Guard(std::string_view who, const std::function<void()>& fn) {
@@ -120,7 +135,7 @@ void World::Step() {
             continue;
         }
         c->started_ = true;
-        Guard(DescribeObject(c->owner_), [c] { c->Start(); });
+        GuardCall(c->owner_, [c] { c->Start(); });
     }
 
     float dt = DeltaTime();
@@ -128,7 +143,7 @@ void World::Step() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (!c || !c->started_ || c->owner_->destroyed_ || !c->IsActiveAndEnabled()) continue;
-        Guard(DescribeObject(c->owner_), [c, dt] { c->Update(dt); });
+        GuardCall(c->owner_, [c, dt] { c->Update(dt); });
     }
 
     routines_->Tick();
@@ -147,7 +162,7 @@ void World::RunSystems(StepPhase phase) {
 void World::Sweep() {
     double now = Time();
     for (size_t i = 0; i < delayed_.size();) {
-        if (delayed_[i].time <= now + 1e-9) {
+        if (delayed_[i].time <= now + 5e-7) {  // the same slack as routine waits
             if (auto* o = delayed_[i].obj.Get()) MarkDestroyed(o);
             delayed_.erase(delayed_.begin() + long(i));
         } else {
@@ -163,7 +178,7 @@ void World::Sweep() {
         auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
         if (it == list.end()) continue;
         routines_->Stop(c, {}, true);
-        Guard(DescribeObject(o), [c] { c->OnDestroy(); });
+        GuardCall(o, [c] { c->OnDestroy(); });
         Unregister(c);
         list.erase(it);
     }
@@ -191,7 +206,7 @@ void World::FreeObject(GameObject* obj) {
     for (auto& c : obj->components_) {
         routines_->Stop(c.get(), {}, true);
         Component* raw = c.get();
-        Guard(DescribeObject(obj), [raw] { raw->OnDestroy(); });
+        GuardCall(obj, [raw] { raw->OnDestroy(); });
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(*obj);
     for (auto& c : obj->components_) Unregister(c.get());
@@ -218,7 +233,7 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (!c || c->owner_->destroyed_) continue;
-        Guard(DescribeObject(c->owner_), [&] { fn(*c); });
+        GuardCall(c->owner_, [&] { fn(*c); });
     }
 }
 

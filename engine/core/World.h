@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,11 +120,32 @@ public:
 
     /// Runs `fn` under the world's guard: an exception is logged with `who` and swallowed.
     bool Guard(std::string_view who, const std::function<void()>& fn);
+    /// The same guard for the per-step calls: the object's path is only built when something fails.
+    template <class F>
+    bool GuardCall(const GameObject* who, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (...) {
+            ReportFailure(who, std::current_exception());
+            return false;
+        }
+    }
+    /// Every live component whose dynamic type is exactly T, in creation order (no casts per call).
+    template <class T>
+    std::vector<T*> ComponentsOfExactType() const {
+        std::vector<T*> out;
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it != byType_.end())
+            for (Component* c : it->second) out.push_back(static_cast<T*>(c));
+        return out;
+    }
 
 private:
     friend class GameObject;
     friend class Component;
     void Register(Component* c);
+    static void ReportFailure(const GameObject* who, std::exception_ptr e);
     void Unregister(Component* c);
     void MarkDestroyed(GameObject* obj);
     void Sweep();
@@ -139,6 +164,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where removed
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> toDestroy_;
     struct Delayed {

@@ -65,7 +65,11 @@ bool SameGeometry(Vec2 a, Vec2 b, Vec2 offset) {
 // touches bodies: it counts touching fixture pairs per collider pair and queues the pairs that began.
 
 struct PhysicsSystem::Impl : b2ContactListener {
-    Impl() : b2(b2Vec2(0, -9.81f)) { b2.SetContactListener(this); }
+    Impl() : b2(b2Vec2(0, -9.81f)) {
+        b2.SetContactListener(this);
+        // Nothing in the game moves fast enough to tunnel through the ground or a boss in one step.
+        b2.SetContinuousPhysics(false);
+    }
     ~Impl() override {
         // Normally empty by now (the world frees its objects before its systems); never leave dangling bodies.
         for (auto* rb : bodies) {
@@ -340,7 +344,7 @@ struct PhysicsSystem::Impl : b2ContactListener {
             Component* comp = me->Components()[i].get();
             if (!comp->enabled()) continue;
             Collision hit{them};
-            world.Guard(DescribeObject(me), [comp, &hit] { comp->OnCollisionEnter(hit); });
+            world.GuardCall(me, [comp, &hit] { comp->OnCollisionEnter(hit); });
         }
     }
 
@@ -377,7 +381,8 @@ void PhysicsSystem::OnPhase(StepPhase phase, World& world) {
     Impl& im = *impl_;
     im.BeforeStep(gravity);
     im.began.clear();
-    im.b2.Step(float(World::kStep), 8, 3);
+    // Bodies here fall, land and run; none stack, so a light solver is enough.
+    im.b2.Step(float(World::kStep), 4, 2);
     im.AfterStep();
     im.Deliver(world);
 }

@@ -229,7 +229,7 @@ void SdlRenderer::DrawWorld(World& world) {
     cam->ViewBounds(&vmin, &vmax);
     float ppu = cam->PixelsPerUnit();
     items_.clear();
-    auto renderers = world.FindObjectsOfType<SpriteRenderer>();
+    auto renderers = world.ComponentsOfExactType<SpriteRenderer>();
     for (size_t i = 0; i < renderers.size(); ++i) {
         SpriteRenderer* sr = renderers[i];
         if (!sr->sprite || sr->color.a <= 0 || sr->gameObject().IsDestroyed() || !sr->IsActiveAndEnabled()) continue;

@@ -251,7 +251,7 @@ void VisibilitySystem::OnPhase(StepPhase phase, World& world) {
     if (!cam) return;
     Vec2 vmin, vmax;
     cam->ViewBounds(&vmin, &vmax);
-    auto renderers = world.FindObjectsOfType<SpriteRenderer>();
+    auto renderers = world.ComponentsOfExactType<SpriteRenderer>();
     std::vector<Ref<SpriteRenderer>> gone;
     for (SpriteRenderer* sr : renderers) {
         GameObject& o = sr->gameObject();
@@ -276,7 +276,7 @@ void VisibilitySystem::OnPhase(StepPhase phase, World& world) {
         size_t n = o->Components().size();
         for (size_t i = 0; i < n && alive.Get() && i < o->Components().size(); ++i) {
             Ref<Component> c(o->Components()[i].get());
-            world.Guard(DescribeObject(o), [&c] {
+            world.GuardCall(o, [&c] {
                 if (auto* p = c.Get()) p->OnBecameInvisible();
             });
         }

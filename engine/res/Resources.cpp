@@ -108,7 +108,7 @@ GameObject* Resources::Instantiate(World& world, std::string_view path, GameObje
     GameObject* root = Build(world, doc, *doc, parent, std::string(path), created, 0);
     for (Component* c : created) {
         GameObject* owner = &c->gameObject();
-        world.Guard(DescribeObject(owner), [c] { c->Awake(); });
+        world.GuardCall(owner, [c] { c->Awake(); });
     }
     return root;
 }
@@ -120,7 +120,7 @@ GameObject* Resources::Clone(World& world, const GameObject& original, GameObjec
     std::vector<Component*> created;
     GameObject* root = Build(world, doc, *static_cast<const nlohmann::json*>(original.templateNode), parent,
                              original.Name(), created, 0);
-    for (Component* c : created) world.Guard(DescribeObject(&c->gameObject()), [c] { c->Awake(); });
+    for (Component* c : created) world.GuardCall(&c->gameObject(), [c] { c->Awake(); });
     return root;
 }
 

@@ -398,7 +398,7 @@ void Send(World& world, GameObject* target, Ev e, Fn fn) {
         if (!alive.Get()) return;
         PointerHandler* h = ref.Get();
         if (!h || !Takes(*h, e)) return;
-        world.Guard(DescribeObject(target), [&] { fn(*h); });
+        world.GuardCall(target, [&] { fn(*h); });
     };
     for (size_t i = 0; i < n; ++i) call(handlers[i]);
     for (auto& r : more) call(r);

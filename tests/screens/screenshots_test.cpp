@@ -4,6 +4,7 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "engine/render/Renderer.h"
+#include "screens/MainUI.h"
 #include "screens/WinUI.h"
 #include "tests/screens/ScreensWorld.h"
 
@@ -22,7 +23,7 @@ TEST_F(Pictures, Screens) {
         EXPECT_TRUE(renderer->SavePng(std::string(dir) + "/" + name + ".png", &error)) << error;
     };
     role().Pericycle->SetValue(2);
-    StartLevel();
+    Click("LoginUI/bg/startBtn");
     shot("PericycleUI");
     Click("PericycleUI/mask");
     role().Prop1->SetValue(3);
