@@ -12,6 +12,7 @@ struct Sprite;
 /// One board cell's object: its state and the look that follows from it.
 class Block : public eng::Component {
 public:
+    Block() { updates_ = false; }
     std::string_view TypeName() const override { return "Block"; }
     void Awake() override;
     void Start() override;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -59,6 +61,11 @@ public:
     /// True while a routine of this component runs under `name`.
     bool IsRoutineRunning(std::string_view name) const;
 
+protected:
+    /// A component whose Update does nothing clears this in its constructor, so the world skips it
+    /// in the per-frame pass (pictures, widgets, colliders: most components of a level).
+    bool updates_ = true;
+
 private:
     friend class GameObject;
     friend class World;
@@ -67,6 +74,7 @@ private:
     bool started_ = false;
     bool awakened_ = false;
     uint64_t order_ = 0;
+    size_t index_ = 0;  // place in the world's creation-order list
 };
 
 }  // namespace eng

@@ -72,6 +72,7 @@ std::string GameObject::Path() const {
 
 namespace {
 Vec3 RotateScale(Vec3 p, float deg, Vec3 s) {
+    if (deg == 0) return {p.x * s.x, p.y * s.y, p.z * s.z};  // the common case: no turn
     float rad = deg * float(std::numbers::pi / 180.0);
     float c = std::cos(rad), sn = std::sin(rad);
     float x = p.x * s.x, y = p.y * s.y;

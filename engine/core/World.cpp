@@ -81,14 +81,14 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 void World::Register(Component* c) {
     c->order_ = nextOrder_++;
+    c->index_ = components_.size();
     components_.push_back(c);
     pendingStart_.push_back(c);
     byType_[std::type_index(typeid(*c))].push_back(c);
 }
 
 void World::Unregister(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    if (c->index_ < components_.size() && components_[c->index_] == c) components_[c->index_] = nullptr;
     if (auto t = byType_.find(std::type_index(typeid(*c))); t != byType_.end()) {
         auto& list = t->second;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
@@ -127,8 +127,8 @@ void World::Step() {
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
     for (size_t i = 0; i < pending.size(); ++i) {
+        // Still registered: a component freed since it was queued left this list as it went.
         Component* c = pending[i];
-        if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
         if (c->owner_->destroyed_) continue;
         if (!c->IsActiveAndEnabled()) {
             pendingStart_.push_back(c);
@@ -142,7 +142,7 @@ void World::Step() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || c->owner_->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->updates_ || !c->started_ || c->owner_->destroyed_ || !c->IsActiveAndEnabled()) continue;
         GuardCall(c->owner_, [c, dt] { c->Update(dt); });
     }
 
@@ -191,8 +191,10 @@ void World::Sweep() {
     }
     if (components_.size() > 256) {
         size_t nulls = size_t(std::count(components_.begin(), components_.end(), nullptr));
-        if (nulls * 2 > components_.size())
+        if (nulls * 2 > components_.size()) {
             components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+            for (size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = i;
+        }
     }
 }
 

@@ -484,21 +484,25 @@ void CapsuleCollider2D::BuildFixtures(b2Body* body, float sx, float sy) {
     float h = std::fabs(size.y * sy);
     b2Vec2 centre(offset.x * sx, offset.y * sy);
     float r = w * 0.5f;
-    float straight = h - w;  // the box between the two end circles
-    if (straight > 2 * kMinExtent) {
-        b2PolygonShape box;
-        box.SetAsBox(r, straight * 0.5f, centre, 0);
-        AddShape(body, box);
-    } else {
-        straight = 0;  // no taller than wide: a single circle
-    }
-    for (float end : {-1.0f, 1.0f}) {
-        b2CircleShape circle;
+    float straight = h - w;  // the part between the two rounded ends
+    if (straight <= 2 * kMinExtent) {
+        b2CircleShape circle;  // no taller than wide: a single circle
         circle.m_radius = r;
-        circle.m_p = centre + b2Vec2(0, end * straight * 0.5f);
+        circle.m_p = centre;
         AddShape(body, circle);
-        if (straight == 0) break;
+        return;
     }
+    // One convex octagon: the straight sides and each rounded end cut at 45 degrees, its flat ends at
+    // the capsule's full height. One shape instead of a box and two circles keeps a crowd of soldiers
+    // cheap in the broad phase (a third of the proxies, a ninth of the pairs).
+    float a = straight * 0.5f;
+    float d = r * 0.41421356f;  // half the flat end of an octagon that touches the circle
+    b2Vec2 v[8] = {{-r, -a},     {-d, -a - r}, {d, -a - r}, {r, -a},
+                   {r, a},       {d, a + r},   {-d, a + r}, {-r, a}};
+    for (auto& p : v) p += centre;
+    b2PolygonShape poly;
+    poly.Set(v, 8);
+    AddShape(body, poly);
 }
 
 }  // namespace eng

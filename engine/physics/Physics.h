@@ -20,6 +20,7 @@ class PhysicsSystem;
 /// Game code may move the object's transform: the body follows before the next physics step.
 class Rigidbody2D : public Component {
 public:
+    Rigidbody2D() { updates_ = false; }
     enum class Type { Dynamic, Static, Kinematic };
     std::string_view TypeName() const override { return "Rigidbody2D"; }
     void Load(const nlohmann::json& fields) override;
@@ -55,6 +56,7 @@ private:
 /// after changing size, offset, isTrigger or category in code later on, call Rebuild.
 class Collider2D : public Component {
 public:
+    Collider2D() { updates_ = false; }
     void Load(const nlohmann::json& fields) override;
     void Awake() override;
     void OnDestroy() override;

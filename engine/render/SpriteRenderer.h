@@ -14,6 +14,7 @@ namespace eng {
 /// "flipX" (bool).
 class SpriteRenderer : public Component {
 public:
+    SpriteRenderer() { updates_ = false; }
     std::string_view TypeName() const override { return "SpriteRenderer"; }
     void Load(const nlohmann::json& fields) override;
 
@@ -40,6 +41,7 @@ public:
 /// Template fields: "orthographicSize" (half-height in world units), "background" [r,g,b,a].
 class Camera : public Component {
 public:
+    Camera() { updates_ = false; }
     std::string_view TypeName() const override { return "Camera"; }
     void Load(const nlohmann::json& fields) override;
     void Awake() override;

@@ -31,6 +31,7 @@ struct Rect {
 /// leave "position" out). Objects without a RectTransform pass their parent's rectangle through.
 class RectTransform : public Component {
 public:
+    RectTransform() { updates_ = false; }
     std::string_view TypeName() const override { return "RectTransform"; }
     void Load(const nlohmann::json& fields) override;
 
@@ -53,6 +54,7 @@ public:
 /// Template / field values: "referenceWidth" (1125), "referenceHeight" (2436), "sortingOrder".
 class Canvas : public Component {
 public:
+    Canvas() { updates_ = false; }
     std::string_view TypeName() const override { return "Canvas"; }
     void Load(const nlohmann::json& fields) override;
     float referenceWidth = 1125;
@@ -72,6 +74,7 @@ public:
 /// "filled" is true), "raycastTarget" (takes pointer hits, default true), "preserveAspect".
 class Image : public Component {
 public:
+    Image() { updates_ = false; }
     std::string_view TypeName() const override { return "Image"; }
     void Load(const nlohmann::json& fields) override;
     std::shared_ptr<Sprite> sprite;
@@ -89,6 +92,7 @@ public:
 /// Rich text: <color=#rrggbbaa>…</color> (also #rrggbb) changes the colour of the enclosed run.
 class Text : public Component {
 public:
+    Text() { updates_ = false; }
     std::string_view TypeName() const override { return "Text"; }
     void Load(const nlohmann::json& fields) override;
     std::string text;
@@ -142,6 +146,7 @@ public:
 /// While pressed, the Image on its own object draws at 0.85 grey. Field "interactable" (default true).
 class Button : public PointerHandler {
 public:
+    Button() { updates_ = false; }
     std::string_view TypeName() const override { return "Button"; }
     void Load(const nlohmann::json& fields) override;
     bool WantsClick() const override { return true; }
