@@ -31,6 +31,7 @@
 #include "progress/GameConfig.h"
 #include "progress/Register.h"
 #include "progress/RoleManaager.h"
+#include "tests/support/GameTestServices.h"
 
 namespace battle_test {
 
@@ -38,27 +39,15 @@ constexpr int R = Defines::RowCount;
 constexpr int C = Defines::ColCount;
 using Cell = std::pair<int, int>;
 
-class BattleWorld : public ::testing::Test {
+class BattleWorld : public ::testing::Test, protected GameTestServices {
 protected:
-    // Declared before the world: its objects use them while they are torn down.
-    eng::Resources res{VELKARO_ASSET_DIR};
-    eng::NullAudio audio;
-    eng::World w{7};
+    BattleWorld() : GameTestServices(7) {}
     RoleManaager* role = nullptr;
     GameManager* gm = nullptr;
     MapManager* map = nullptr;
     EnemyManager* em = nullptr;
 
     void SetUp() override {
-        w.resources = &res;
-        w.audio = &audio;
-        SetGameWorld(&w);
-        eng::RegisterEngineComponents();
-        eng::RegisterPhysicsAnimAudioComponents();
-        RegisterFrameworkComponents();
-        RegisterBoardComponents();
-        RegisterProgressComponents();
-        RegisterBattleComponents();
         eng::GameObject* game = w.CreateObject("Game");
         game->AddComponent<GameConfig>();
         role = game->AddComponent<RoleManaager>();

@@ -23,26 +23,17 @@
 #include "framework/EventMgr.h"
 #include "framework/GameContext.h"
 #include "framework/Register.h"
+#include "tests/support/GameTestServices.h"
 
-class BoardTestWorld : public ::testing::Test {
+class BoardTestWorld : public ::testing::Test, public GameTestServices {
 public:
-    // Services first: the world's teardown still reaches them.
-    eng::Resources res{VELKARO_ASSET_DIR};
-    eng::NullAudio audio;
-    eng::World w{7};
+    BoardTestWorld() : GameTestServices(7) {}
     MapManager* map = nullptr;
     GameManager* game = nullptr;
     AudioManager* sound = nullptr;
 
     void SetUp() override {
         eng::log::SetStderr(false);  // missing art is logged, not a failure here
-        w.resources = &res;
-        w.audio = &audio;
-        SetGameWorld(&w);
-        eng::RegisterEngineComponents();
-        eng::RegisterPhysicsAnimAudioComponents();
-        RegisterFrameworkComponents();
-        RegisterBoardComponents();
         eng::GameObject* board = w.CreateObject("Board");
         board->SetLocalPosition({-3.72f, 3.64f, 0});
         board->SetLocalScale({0.62f, 0.62f, 1});

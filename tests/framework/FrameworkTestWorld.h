@@ -16,14 +16,13 @@
 #include "engine/res/Resources.h"
 #include "framework/GameContext.h"
 #include "framework/Register.h"
+#include "tests/support/GameTestServices.h"
 
-class FrameworkTestWorld : public ::testing::Test {
+class FrameworkTestWorld : public ::testing::Test, protected GameTestServices {
 protected:
+    FrameworkTestWorld() : GameTestServices(3) {}
     std::string dataDir;
     std::unique_ptr<eng::Prefs> prefs;
-    eng::Resources res{VELKARO_ASSET_DIR};
-    eng::NullAudio audio;
-    eng::World w{3};
 
     void SetUp() override {
         eng::log::SetStderr(false);
@@ -31,13 +30,7 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dataDir = tmpl;
         prefs = std::make_unique<eng::Prefs>(dataDir);
-        w.resources = &res;
-        w.audio = &audio;
         w.prefs = prefs.get();
-        SetGameWorld(&w);
-        eng::RegisterEngineComponents();
-        eng::RegisterPhysicsAnimAudioComponents();
-        RegisterFrameworkComponents();
     }
 
     void TearDown() override {

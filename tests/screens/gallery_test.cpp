@@ -26,6 +26,7 @@
 #include "progress/GameConfig.h"
 #include "progress/Register.h"
 #include "progress/RoleManaager.h"
+#include "tests/support/GameTestServices.h"
 #include "screens/EnemyDesUI.h"
 #include "screens/EnemyUI.h"
 #include "screens/MainUI.h"
@@ -35,29 +36,15 @@
 
 namespace {
 
-class GalleryWorld : public ::testing::Test {
+class GalleryWorld : public ::testing::Test, protected GameTestServices {
 protected:
-    // Declared before the world: its objects use them while they are torn down.
-    eng::Resources res{VELKARO_ASSET_DIR};
-    eng::NullAudio audio;
-    eng::World w{5};
+    GalleryWorld() : GameTestServices(5) {}
     RoleManaager* role = nullptr;
     GameConfig* config = nullptr;
     GameManager* gm = nullptr;
     UIManager* ui = nullptr;
 
     void SetUp() override {
-        w.resources = &res;
-        w.audio = &audio;
-        SetGameWorld(&w);
-        eng::RegisterEngineComponents();
-        eng::RegisterPhysicsAnimAudioComponents();
-        RegisterFrameworkComponents();
-        RegisterBoardComponents();
-        RegisterProgressComponents();
-        RegisterBattleComponents();
-        RegisterScreensComponents();
-        RegisterAdsComponents();
         eng::InstallEngineSystems(w);
         BuildGameWorld(w);
         w.Step();  // the first frame: progress reset, title screen
