@@ -1,3 +1,4 @@
+#include "screens/ScreenLinks.h"
 #include "screens/EnemyUI.h"
 
 #include <algorithm>
@@ -69,10 +70,7 @@ void EnemyUI::BuildGallery() {
 
 void EnemyUI::SetLogin() {
     SetText("btnReturn/Text", "开始游戏");
-    cb = [] {
-        if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
-        if (GameManager::Instance) GameManager::Instance->OnStartGame();
-    };
+    cb = [] { screen_links::StartLevel(false); };
 }
 
 void EnemyUI::SetMain(bool _continue) {

@@ -21,8 +21,7 @@ void LoginUI::Awake() {
 void LoginUI::onStartBtn() {
     PlaySound("btn");
     Close();
-    if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
-    if (GameManager::Instance) GameManager::Instance->OnStartGame();
+    screen_links::StartLevel(false);
 }
 
 void LoginUI::onEnemyBtn() {

@@ -45,9 +45,7 @@ void LossUI::onResetBtn() {
     PlaySound("btn");
     Restart();
     if (auto* role = RoleManaager::Instance) role->ResetLevel();
-    if (EnemyManager::Instance) EnemyManager::Instance->OnDeleteAll();
-    if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
-    if (GameManager::Instance) GameManager::Instance->OnStartGame();
+    screen_links::StartLevel(true);
 }
 
 void LossUI::onADBtn() {
@@ -63,9 +61,7 @@ void LossUI::onADBtn() {
             LossUI* loss = self.Get();
             if (!loss || loss->leaving_ || loss->gameObject().IsDestroyed()) return;
             loss->Restart();
-            if (EnemyManager::Instance) EnemyManager::Instance->OnDeleteAll();
-            if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
-            if (GameManager::Instance) GameManager::Instance->OnStartGame();
+            screen_links::StartLevel(true);
         },
         nullptr);
 }

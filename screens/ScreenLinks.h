@@ -8,4 +8,7 @@ bool OpenStrengthen(bool resume);
 bool OpenEnemyGallery(bool resume);
 /// Opens "EnemyUI" from the title screen: its return button starts the game. False when it could not open.
 bool OpenEnemyGalleryFromTitle();
+/// Starts the stored level as every way into a game does: the last level's boss removed (when
+/// `removeOldBoss`), the HUD shown, then the game flow's start.
+void StartLevel(bool removeOldBoss);
 }  // namespace screen_links

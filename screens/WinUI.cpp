@@ -50,9 +50,7 @@ void WinUI::OnBtnStrengthen() {
 void WinUI::GoOn() {
     leaving_ = true;
     if (auto* role = RoleManaager::Instance) role->UnLockNextLevel();
-    if (EnemyManager::Instance) EnemyManager::Instance->OnDeleteAll();
-    if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
-    if (GameManager::Instance) GameManager::Instance->OnStartGame();
+    screen_links::StartLevel(true);
     Close();
     if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
 }
