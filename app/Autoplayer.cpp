@@ -4,9 +4,14 @@
 #include <array>
 #include <limits>
 
+#include "battle/Enemy.h"
+#include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
 #include "board/TetrisBase.h"
+#include "progress/GameConfig.h"
+#include "progress/RoleManaager.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -69,6 +74,32 @@ double Score(Grid g) {
 
 }  // namespace
 
+bool Autoplayer::CanUpgrade() const {
+    auto* rm = RoleManaager::Instance;
+    auto* cfg = GameConfig::Instance;
+    if (!rm || !cfg || rm->SoldierLv >= cfg->getSoldierMaxLv()) return false;
+    return rm->Gold->Value() >= cfg->GetInt(rm->SoldierLv, "Consumption", 1 << 30);
+}
+
+int Autoplayer::PropToUse() const {
+    auto* rm = RoleManaager::Instance;
+    auto* mm = MapManager::Instance;
+    Enemy* boss = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
+    if (!rm || !mm || !mm->HasBoard() || !boss) return 0;
+    int rocks = 0, top = R;
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c) {
+            BlockType t = mm->TypeAt(r, c);
+            rocks += t == BlockType::Obstacle;
+            if (IsBlocking(t)) top = std::min(top, r);
+        }
+    if (rm->Prop4->Value() > 0 && rocks >= 3) return 4;
+    if (rm->Prop1->Value() > 0 && top < 5) return 1;
+    if (rm->Prop2->Value() > 0 && boss->cutSkillTime == 0 && boss->curPower > 0.8f * boss->MaxPower()) return 2;
+    if (rm->Prop3->Value() > 0 && !boss->slowFlag && top < 8) return 3;
+    return 0;
+}
+
 void Autoplayer::PlanPiece(const TetrisBase& piece, long frame) {
     auto* mm = MapManager::Instance;
     if (!mm || !mm->HasBoard()) return;
@@ -125,6 +156,36 @@ std::vector<ScriptEvent> Autoplayer::Plan(long frame) {
         e.key = k;
         out.push_back(e);
     };
+    auto click = [&](const std::string& path) {
+        ScriptEvent e;
+        e.frame = frame;
+        e.kind = ScriptEvent::Kind::Click;
+        e.path = path;
+        out.push_back(e);
+    };
+    // Between levels it reads the result, buys a soldier upgrade when the gold allows, and goes on,
+    // as a player would, after a three-second look.
+    if (auto* ui = UIManager::Instance) {
+        const char* next = ui->Find("PericycleUI") ? "PericycleUI/mask"
+                           : ui->Find("WinUI")     ? "WinUI/bg/btnNext"
+                           : ui->Find("LossUI")    ? "LossUI/bg/btnReset"
+                                                   : nullptr;
+        const char* screen = ui->Find("WinUI") ? "WinUI" : ui->Find("LossUI") ? "LossUI" : nullptr;
+        if (!next) {
+            resultSince_ = -1;
+        } else if (resultSince_ < 0) {
+            resultSince_ = frame;
+        } else if (long waited = frame - resultSince_; screen && waited == 60 && CanUpgrade()) {
+            click(std::string(screen) + "/bg/btnStrengthen");
+        } else if (screen && waited == 90 && ui->Find("StrengthenUI")) {
+            click("StrengthenUI/bg/btnStrengthen");
+        } else if (screen && waited == 120 && ui->Find("StrengthenUI")) {
+            click("StrengthenUI/mask");
+        } else if (waited == 180) {
+            click(next);
+            resultSince_ = -1;
+        }
+    }
     auto* gm = GameManager::Instance;
     const TetrisBase* piece = gm ? gm->currentTetris.get() : nullptr;
     if (!piece || !gm->IsPlaying()) {
@@ -138,6 +199,7 @@ std::vector<ScriptEvent> Autoplayer::Plan(long frame) {
         if (holdingDrop_) emit(eng::Key::S, false);
         holdingDrop_ = false;
         queue_.clear();
+        if (auto prop = PropToUse()) click("MainUI/right/prop" + std::to_string(prop));
         PlanPiece(*piece, frame);
         last_ = piece;
     }

@@ -144,3 +144,12 @@ TEST(Level, ClearedRowsSendSoldiersWhoBeatTheBossAndTheReplayMatches) {
     EXPECT_EQ(r.dump["boss"], finalDump["boss"]);
     EXPECT_TRUE(Screen(r.dump, "WinUI").is_object());
 }
+
+TEST(Level, TenMinutesOfPlayByTheComputerLogNoErrorAndGetSomewhere) {
+    TempDir dir;
+    GameRun r = RunGame(dir, {"--seed", "21", "--start", "--autoplay", "--frames", std::to_string(60 * 60 * 10)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.dump["player"]["unlock"][0].get<bool>()) << "the first boss was beaten";
+    EXPECT_GT(r.dump["player"]["soldierLv"].get<int>(), 1) << "gold bought an upgrade";
+}
