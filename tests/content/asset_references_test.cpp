@@ -349,10 +349,10 @@ TEST(Sounds, EverySoundNamedResolvesAndDecodes) {
         if (cp.kind == Kind::Sound) need(cp.path, cp.where);
     missing.ReportInto(problems);
     for (const auto& file : FilesUnder(AssetDir() / "Sounds", {".wav"})) {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
+        if (!SDL_LoadWAV(file.string().c_str(), &format, &buf, &len)) {
             problems.Add(Rel(file) + " does not decode: " + SDL_GetError());
             continue;
         }
