@@ -21,6 +21,7 @@ std::vector<std::vector<eng::Ref<Block>>> EmptyGrid() {
 
 void MapManager::InitMap() {
     // Cells of an earlier board are not removed here: the end of every game tears the board down.
+    ++boardEpoch_;
     blockArr = EmptyGrid();
     for (int row = 0; row < Defines::RowCount; ++row) {
         for (int col = 0; col < Defines::ColCount; ++col) {
@@ -68,8 +69,11 @@ void MapManager::DeleteAll(std::function<void()> callback) {
         }
     }
     eng::Ref<MapManager> self(this);
-    seq.AppendCallback([self, callback = std::move(callback)] {
-        if (MapManager* m = self.Get()) m->blockArr = EmptyGrid();
+    uint64_t epoch = ++boardEpoch_;
+    seq.AppendCallback([self, epoch, callback = std::move(callback)] {
+        MapManager* m = self.Get();
+        if (!m || m->boardEpoch_ != epoch) return;
+        m->blockArr = EmptyGrid();
         if (callback) callback();
     });
 }

@@ -34,4 +34,10 @@ public:
     BlockType TypeAt(int row, int col) const;
     /// True while a board of cells exists.
     bool HasBoard() const;
+
+private:
+    // Bumped by every InitMap and DeleteAll: a teardown overtaken by a newer one (the player went
+    // back to the title during the end of a level) or by a new board leaves both alone and runs no
+    // callback, so no stale victory or defeat screen opens and no new board is emptied.
+    uint64_t boardEpoch_ = 0;
 };

@@ -232,6 +232,29 @@ TEST_F(Flow, TeardownTakesACellEveryHundredthOfASecondThenCallsBack) {
     EXPECT_EQ(Board(), Empty());
 }
 
+TEST_F(Flow, AnOvertakenTeardownNeitherCallsBackNorEmptiesTheNextBoard) {
+    // The end of a level, and the player goes back to the title before the board is gone.
+    map->InitMap();
+    int won = 0, title = 0;
+    map->DeleteAll([&] { ++won; });
+    Steps(30);
+    map->DeleteAll([&] { ++title; });
+    Steps(200);
+    EXPECT_EQ(won, 0);
+    EXPECT_EQ(title, 1);
+    EXPECT_FALSE(map->HasBoard());
+
+    // A new board built while an old teardown still runs keeps its cells.
+    map->InitMap();
+    map->DeleteAll([&] { ++won; });
+    Steps(30);
+    map->InitMap();
+    Steps(200);
+    EXPECT_EQ(won, 0);
+    EXPECT_TRUE(map->HasBoard());
+    EXPECT_EQ(Board(), Empty());
+}
+
 TEST_F(Flow, SlowPropDoublesTheIntervalFromTheNextWait) {
     eng::log::Capture cap;
     game->OnStartGame();
