@@ -216,6 +216,8 @@ void MainUI::showStrengthen(bool _continue) {
 void MainUI::onSaveAndQuit() { world().RequestQuit(); }
 
 void MainUI::onReturnManBtn() {
+    // The pause panel's banner must not follow the player to the title.
+    if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
     if (UIManager::Instance) UIManager::Instance->CloseAllUI();
     if (auto* enemies = EnemyManager::Instance) {
         enemies->Stop();

@@ -164,7 +164,9 @@ TEST_F(Hud, SaveAndQuitAsksTheProgramToQuit) {
 
 TEST_F(Hud, ReturnToTheTitleEndsTheLevelAndOpensTheTitleAfterTheTeardown) {
     Click("MainUI/right/btnStop");
+    EXPECT_TRUE(SDKManager::Instance->bannerShown);
     Click("MainUI/bg/content/btnHome");
+    EXPECT_FALSE(SDKManager::Instance->bannerShown) << "the pause panel's banner stays behind";
     EXPECT_TRUE(ui().uiList.empty());
     EXPECT_TRUE(role().Gold->delegateMethod.Empty());
     EXPECT_EQ(EnemyManager::Instance->GetFirstEnemy(), nullptr);
