@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/SDKManager.h"
+#include "engine/input/Input.h"
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
@@ -184,6 +185,22 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
             Tip("获得道具：" + RoleManaager::getPropName(index));
         },
         [] { Tip("看完广告才能获得奖励"); });
+}
+
+void MainUI::Update(float) {
+    // As in any desktop game, Escape pauses and resumes; only over a level in play, and not while
+    // another screen lies over the HUD.
+    if (!world().input().GetKeyDown(eng::Key::Escape)) return;
+    auto* ui = UIManager::Instance;
+    if (!ui || !ui->Find("ControllerUI")) return;
+    for (const char* over : {"StrengthenUI", "EnemyUI", "EnemyDesUI", "PericycleUI", "WinUI", "LossUI", "MsgUI"})
+        if (ui->Find(over)) return;
+    eng::GameObject* bg = Find("bg");
+    if (!bg) return;
+    if (bg->ActiveSelf())
+        onReutnBtn();
+    else
+        showBg();
 }
 
 void MainUI::showBg() {

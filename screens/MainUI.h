@@ -13,6 +13,9 @@ public:
     void RemoveEvent() override;
     void Show() override;
 
+    /// Escape opens and closes the pause panel while a level is played.
+    void Update(float dt) override;
+
     void UpdateHp(int curHp, int maxHp);
     void UpdatePower(float val);
     void UpdateTetrisIcon(int type, int rotate);

@@ -162,6 +162,21 @@ TEST_F(Hud, SaveAndQuitAsksTheProgramToQuit) {
     EXPECT_TRUE(w->QuitRequested());
 }
 
+TEST_F(Hud, EscapePausesAndResumes) {
+    auto press = [&] {
+        w->input().QueueKey(eng::Key::Escape, true);
+        Steps(1);
+        w->input().QueueKey(eng::Key::Escape, false);
+        Steps(1);
+    };
+    press();
+    EXPECT_TRUE(Obj("MainUI/bg")->ActiveSelf());
+    EXPECT_FALSE(game().IsPlaying());
+    press();
+    EXPECT_FALSE(Obj("MainUI/bg")->ActiveSelf());
+    EXPECT_TRUE(game().IsPlaying());
+}
+
 TEST_F(Hud, ReturnToTheTitleEndsTheLevelAndOpensTheTitleAfterTheTeardown) {
     Click("MainUI/right/btnStop");
     EXPECT_TRUE(SDKManager::Instance->bannerShown);
