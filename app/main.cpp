@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -113,7 +114,11 @@ int main(int argc, char** argv) {
 
     std::string dataDir = opt.dataDir.empty() ? eng::Prefs::DefaultDataDir() : opt.dataDir;
     if (!eng::MakeDirs(dataDir)) return Fail("cannot create the data folder " + dataDir);
-    eng::log::OpenFile(dataDir + "/velkaro.log");
+    // One log per data folder, kept small: a log past 1 MiB becomes velkaro.log.1 (the older one goes).
+    std::string logFile = dataDir + "/velkaro.log";
+    std::error_code ec;
+    if (std::filesystem::file_size(logFile, ec) > (1u << 20) && !ec) std::filesystem::rename(logFile, logFile + ".1", ec);
+    eng::log::OpenFile(logFile);
 
     if (opt.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
