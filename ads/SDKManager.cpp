@@ -1,17 +1,9 @@
 #include "ads/SDKManager.h"
 
+#include <utility>
+
 #include "engine/core/World.h"
-#include "engine/log/Log.h"
 #include "screens/UIManager.h"
-
-namespace {
-constexpr const char* kNotReady = "请先加载广告或等广告加载完成";
-constexpr const char* kShowFailed = "1001:广告展示失败";
-}  // namespace
-
-void BannerGameAd::LoadBannerAd() {
-    if (SDKManager::Instance) SDKManager::Instance->bannerShown = true;
-}
 
 std::optional<AdMode> SDKManager::ModeFromName(std::string_view name) {
     if (name == "watch") return AdMode::watch;
@@ -21,11 +13,70 @@ std::optional<AdMode> SDKManager::ModeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-void SDKManager::Awake() { Instance = this; }
+void SDKManager::Awake() {
+    Instance = this;
+    rewardAd = std::make_unique<RewardGameVideoAd>(*this);
+    bannerAd = std::make_unique<BannerGameAd>(*this);
+
+    const AdSettings s = AdSettings::Load(world().resources);
+    app_id = s.app_id;
+    app_name = s.app_name;
+    reward_video_code = s.reward_video_code;
+    up_banner_code = s.up_banner_code;
+    user_id = s.user_id;
+    reward_scenario_id = s.reward_scenario_id;
+    banner_scenario_id = s.banner_scenario_id;
+    custom_data_keys = s.custom_data_keys;
+    fill_rate = s.fill_rate;
+    rewardAd->dictStr = s.custom_data_value;
+
+    if (kitFactory) {
+        kit_ = kitFactory(world());
+    } else {
+        auto offline = std::make_unique<eng::OfflineAdKit>(world());
+        offline->fillRate = fill_rate;
+        kit_ = std::move(offline);
+    }
+    InitSDK();
+}
+
+void SDKManager::InitSDK() {
+    userConfig = eng::AdUserConfig{};
+    userConfig.logging = true;
+    SyncKitMode();
+    if (kit_) kit_->Initialise(app_id, app_name, userConfig);
+}
+
+void SDKManager::SyncKitMode() {
+    auto* offline = dynamic_cast<eng::OfflineAdKit*>(kit_.get());
+    if (!offline) return;
+    using O = eng::OfflineAdKit::HeadlessOutcome;
+    switch (mode) {
+        case AdMode::watch: offline->headlessOutcome = O::watch; break;
+        case AdMode::skip: offline->headlessOutcome = O::skip; break;
+        case AdMode::fail: offline->headlessOutcome = O::fail; break;
+        case AdMode::nofill: offline->headlessOutcome = O::nofill; break;
+    }
+}
+
+void SDKManager::Start() { StartRoutine("LoadAdCache", LoadAdCache()); }
 
 void SDKManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    kit_.reset();
 }
+
+eng::Routine SDKManager::LoadAdCache() {
+    for (;;) {
+        co_await eng::Wait(wait);
+        if (!rewardAd->rewardVideoAdLoadSuccess && !rewardAd->isLoadReward) {
+            rewardAd->isLoadReward = true;
+            LoadAd();
+        }
+    }
+}
+
+void SDKManager::LoadAd() { rewardAd->LoadRewardAdH(); }
 
 void SDKManager::Update(float) {
     // At most one tip and one outcome per frame, always on the main thread.
@@ -49,34 +100,18 @@ void SDKManager::SendAdMsg(ADMsgType type, std::function<void()> sucess, std::fu
     } else {
         msgCache.emplace(type, MsgData(type, std::move(sucess), std::move(fail)));
     }
-    // A video already on screen is no video ready: the newer steps wait for its outcome.
-    if (videoPlaying_ || mode == AdMode::nofill) {
-        LogMsg(kNotReady);
-        return;
-    }
-    switch (mode) {
-        case AdMode::watch:
-            videoPlaying_ = true;
-            StartRoutine("PlayVideo", PlayVideo(type, 1.0, true));
-            break;
-        case AdMode::skip:
-            videoPlaying_ = true;
-            StartRoutine("PlayVideo", PlayVideo(type, 0.5, false));
-            break;
-        case AdMode::fail: LogMsg(kShowFailed); break;
-        case AdMode::nofill: break;
-    }
+    rewardAd->msgType = type;
+    rewardAd->ShowRewardAd();
 }
 
-eng::Routine SDKManager::PlayVideo(ADMsgType type, double seconds, bool watched) {
-    co_await eng::Wait(seconds);
-    videoPlaying_ = false;
-    Handle(type, watched);
-}
+void SDKManager::ShowAdVideo() { rewardAd->ShowRewardAd(); }
 
 void SDKManager::LoadExpressBannerAd() { bannerAd->LoadBannerAd(); }
 
-void SDKManager::CloseBannerAd() { bannerShown = false; }
+void SDKManager::CloseBannerAd() {
+    bannerShown = false;
+    if (kit_) kit_->CloseBanner();
+}
 
 void SDKManager::LogMsg(const std::string& msg) { msgQueue.push_back(msg); }
 

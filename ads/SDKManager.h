@@ -1,54 +1,51 @@
 #pragma once
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "ads/AdListeners.h"
+#include "ads/AdSettings.h"
+#include "ads/BannerGameAd.h"
+#include "ads/MsgData.h"
+#include "ads/RewardGameVideoAd.h"
+#include "engine/adkit/AdKit.h"
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 
-/// The kind of an ad request; every request in the game is a Reward.
-enum class ADMsgType : int { None = 0, Reward = 1 };
-
-/// One request: the steps to run when the video is watched (sucess) or not (fail, optional).
-struct MsgData {
-    MsgData() = default;
-    MsgData(ADMsgType t, std::function<void()> s, std::function<void()> f)
-        : type(t), sucess(std::move(s)), fail(std::move(f)) {}
-    ADMsgType type = ADMsgType::None;
-    std::function<void()> sucess;  // name kept as stored and called
-    std::function<void()> fail;
-};
-
-class BannerGameAd {
-public:
-    /// Loads and shows the banner.
-    void LoadBannerAd();
-};
-
-/// How a rewarded video ends when no person is there to watch it (the program's --ads flag).
+/// How the offline kit's videos end when no person is there (the program's --ads flag).
 enum class AdMode { watch, skip, fail, nofill };
 
-/// The ad manager: keeps a rewarded video loaded, runs a screen's request to watch one and hands the
-/// outcome back through a per-frame pump.
+/// The ad manager: initialises the kit, keeps a rewarded video loaded in the background, runs a
+/// screen's request to watch one and hands the outcome back through a per-frame pump.
 class SDKManager : public eng::Component {
 public:
     std::string_view TypeName() const override { return "SDKManager"; }
     inline static SDKManager* Instance = nullptr;
     void Awake() override;
+    void Start() override;
     void Update(float dt) override;
     void OnDestroy() override;
 
-    /// How videos end: watched to the reward after 1 s, skipped after 0.5 s, failing to show, or not
-    /// loaded. Set once by the program before the world is built; default watch.
+    /// How the offline kit's videos end in a world without a window: watched to the reward after
+    /// 5 s, skipped after 1 s, failing to show, or never filled. Set by the program from --ads; read
+    /// at every load and show, so a test may change it between requests. Default watch.
     inline static AdMode mode = AdMode::watch;
     /// "watch", "skip", "fail" or "nofill"; nullopt for anything else.
     static std::optional<AdMode> ModeFromName(std::string_view name);
+    /// Makes the manager's kit (tests inject a scripted one); empty: the offline kit.
+    inline static std::function<std::unique_ptr<eng::AdKit>(eng::World&)> kitFactory;
 
     /// Asks for a rewarded video; exactly one of the steps runs later from the pump, or neither.
     void SendAdMsg(ADMsgType type, std::function<void()> sucess, std::function<void()> fail);
+    /// Shows the loaded video without a new request record.
+    void ShowAdVideo();
+    /// Starts a load of the rewarded video.
+    void LoadAd();
     void LoadExpressBannerAd();
     void CloseBannerAd();
     /// Queues a message to show as a tip.
@@ -56,20 +53,39 @@ public:
     /// Queues the outcome of a request of this kind.
     void Handle(ADMsgType type, bool isSucess);  // name kept as stored and called
 
-    BannerGameAd* bannerAd = &banner_;
+    /// The kit's user configuration, made at initialisation.
+    eng::AdUserConfig userConfig;
+    std::string app_id;
+    std::string app_name;
+    std::string reward_video_code;
+    std::string up_banner_code;
+    std::string user_id;
+    std::string reward_scenario_id;
+    std::string banner_scenario_id;
+    std::array<std::string, 2> custom_data_keys;
+    double fill_rate = 1.0;
+
+    std::unique_ptr<RewardGameVideoAd> rewardAd;
+    std::unique_ptr<BannerGameAd> bannerAd;
+    /// The banner has been asked for and not closed since.
     bool bannerShown = false;
 
     std::deque<std::string> msgQueue;
     std::deque<std::function<void()>> adQueue;
     std::map<ADMsgType, MsgData> msgCache;
+    /// The loader's pause, seconds.
+    float wait = 3;
 
-    /// True while a video is on screen (its outcome not yet reported).
-    bool VideoPlaying() const { return videoPlaying_; }
+    /// The ad-mediation kit (made at creation; lives as long as the manager).
+    eng::AdKit* kit() const { return kit_.get(); }
+    /// Hands the current --ads mode to the offline kit before a load or a show.
+    void SyncKitMode();
 
 private:
-    /// A video that ends after `seconds` of world time, watched or skipped.
-    eng::Routine PlayVideo(ADMsgType type, double seconds, bool watched);
+    void InitSDK();
+    /// Every `wait` seconds, starts a load when no video is cached and none is loading.
+    eng::Routine LoadAdCache();
 
-    BannerGameAd banner_;
-    bool videoPlaying_ = false;
+    // Declared after the wrappers, so it goes first: no kit event can reach a freed wrapper.
+    std::unique_ptr<eng::AdKit> kit_;
 };

@@ -103,6 +103,11 @@ protected:
         return t ? t->text : "<no text at " + path + ">";
     }
     std::vector<std::string> Tips() const { return UIManager::Instance->TipsOnScreen(); }
+    /// Steps until the background loader has a rewarded video cached (its first load starts 3 s after
+    /// start-up, the next one at the loader's tick after a show; each takes the offline kit 1 s).
+    bool WaitForVideo() {
+        return StepUntil([] { return SDKManager::Instance->rewardAd->rewardVideoAdLoadSuccess; }, 300);
+    }
     /// Sound effects started since `mark` (an index into the history).
     std::vector<std::string> SoundsSince(size_t mark) const {
         std::vector<std::string> out;

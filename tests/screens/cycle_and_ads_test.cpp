@@ -57,15 +57,19 @@ TEST_F(Ads, OutcomesByModeReachThePumpAsStepsOrTips) {
         int stepsToOutcome;  // the outcome runs at the pump of this step after the request
         const char* tip;
     };
+    // No fill first: the offline kit's loads then never cache a video, and the loader keeps trying.
     const Case cases[] = {
-        {AdMode::watch, 1, 0, 61, nullptr},
-        {AdMode::skip, 0, 1, 31, nullptr},
-        {AdMode::fail, 0, 0, 1, "1001:广告展示失败"},
         {AdMode::nofill, 0, 0, 1, "请先加载广告或等广告加载完成"},
+        {AdMode::watch, 1, 0, 300, nullptr},
+        {AdMode::skip, 0, 1, 60, nullptr},
+        {AdMode::fail, 0, 0, 1, "1001:广告展示失败"},
     };
     SDKManager& ads = *SDKManager::Instance;
     for (const Case& c : cases) {
         SDKManager::mode = c.mode;
+        if (c.mode == AdMode::nofill) Steps(300);  // several loads have failed by now
+        else ASSERT_TRUE(WaitForVideo()) << int(c.mode);
+        Steps(80);  // earlier tips go
         int success = 0, fail = 0;
         ads.SendAdMsg(ADMsgType::Reward, [&] { ++success; }, [&] { ++fail; });
         Steps(c.stepsToOutcome - 1);
@@ -85,17 +89,19 @@ TEST_F(Ads, OutcomesByModeReachThePumpAsStepsOrTips) {
 TEST_F(Ads, ANewerRequestReplacesThePendingStepsAndASkipWithoutFailStepIsSilent) {
     int first = 0, second = 0;
     SDKManager& ads = *SDKManager::Instance;
+    ASSERT_TRUE(WaitForVideo());
     ads.SendAdMsg(ADMsgType::Reward, [&] { ++first; }, nullptr);
     Steps(10);
     ads.SendAdMsg(ADMsgType::Reward, [&] { ++second; }, nullptr);  // the video is still on screen
-    Steps(70);
+    Steps(300);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(Tips(), (std::vector<std::string>{"请先加载广告或等广告加载完成"}));
 
     SDKManager::mode = AdMode::skip;
+    ASSERT_TRUE(WaitForVideo());
     ads.SendAdMsg(ADMsgType::Reward, [&] { ++second; }, nullptr);
-    Steps(60);
+    Steps(90);
     EXPECT_EQ(second, 1);
     EXPECT_TRUE(ads.adQueue.empty());
 }

@@ -110,26 +110,29 @@ TEST_F(Hud, AnEmptyPropAsksForAVideoWhoseOutcomeDecidesTheGrant) {
         int count;
         std::vector<std::string> tips;
     };
+    // No fill first, while no video has been cached yet.
     const Case cases[] = {
+        {AdMode::nofill, 1, 0, {"请先加载广告或等广告加载完成"}},
         {AdMode::watch, 3, 1, {"获得道具：减速"}},
         {AdMode::watch, 2, 1, {"获得道具：冰冻"}},
         {AdMode::skip, 3, 0, {"看完广告才能获得奖励"}},
-        {AdMode::nofill, 1, 0, {"请先加载广告或等广告加载完成"}},
         {AdMode::fail, 4, 0, {"1001:广告展示失败"}},
     };
     for (const Case& c : cases) {
         SDKManager::mode = c.mode;
+        if (c.mode == AdMode::nofill) Steps(300);  // the loader's loads have failed
+        else ASSERT_TRUE(WaitForVideo()) << int(c.mode);
+        Steps(80);  // earlier tips go
         PropertyElement<int>* count = role().PropCount(c.prop);
         count->SetValue(0);
         const size_t sounds = SoundMark();
         Click("MainUI/right/prop" + std::to_string(c.prop));
         EXPECT_EQ(count->Value(), 0) << "a video first";
-        ASSERT_TRUE(StepUntil([&] { return !Tips().empty(); }, 120)) << int(c.mode);
+        ASSERT_TRUE(StepUntil([&] { return !Tips().empty(); }, 400)) << int(c.mode);
         EXPECT_EQ(Tips(), c.tips) << int(c.mode);
         EXPECT_EQ(count->Value(), c.count) << int(c.mode);
         EXPECT_EQ(Badge(c.prop)->ActiveSelf(), c.count == 0);
         EXPECT_TRUE(SoundsSince(sounds).empty()) << "a prop press is silent";
-        Steps(80);  // the tip goes
     }
 }
 

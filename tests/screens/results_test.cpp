@@ -90,6 +90,7 @@ TEST_F(Results, AWatchedVideoTriplesTheRewardAndASkippedOneGrantsNothing) {
     ASSERT_NE(win, nullptr);
     win->InitReward(7, 2);
     SDKManager::mode = AdMode::skip;
+    ASSERT_TRUE(WaitForVideo());
     Click("WinUI/bg/btnAd");
     ASSERT_TRUE(StepUntil([&] { return !Tips().empty(); }, 120));
     EXPECT_EQ(Tips(), (std::vector<std::string>{"看完广告才能获得奖励"}));
@@ -98,8 +99,9 @@ TEST_F(Results, AWatchedVideoTriplesTheRewardAndASkippedOneGrantsNothing) {
     EXPECT_NE(ui().Find("WinUI"), nullptr);
 
     SDKManager::mode = AdMode::watch;
+    ASSERT_TRUE(WaitForVideo());
     Click("WinUI/bg/btnAd");
-    ASSERT_TRUE(StepUntil([&] { return ui().Find("WinUI") == nullptr; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return ui().Find("WinUI") == nullptr; }, 400));
     EXPECT_EQ(role().Gold->Value(), 21);
     EXPECT_EQ(role().Prop2->Value(), 3);
     ExpectNextGameAt(2);
@@ -109,10 +111,12 @@ TEST_F(Results, AVideoEndingAfterThePlayerWentOnChangesNothing) {
     WinUI* win = Win(7);
     ASSERT_NE(win, nullptr);
     win->InitReward(7, 2);
+    ASSERT_TRUE(WaitForVideo());
     Click("WinUI/bg/btnAd");
     Click("WinUI/bg/btnNext");
     ExpectNextGameAt(2);
-    Steps(90);  // the video's success step has come and gone
+    Steps(320);  // the video's success step has come and gone
+    ASSERT_TRUE(SDKManager::Instance->adQueue.empty());
     EXPECT_EQ(role().Gold->Value(), 7);
     EXPECT_EQ(role().Prop2->Value(), 1);
     EXPECT_EQ(role().Level(), 2);
@@ -164,6 +168,7 @@ TEST_F(Results, DefeatVideoReplaysTheSameLevelAndASkippedOneDoesNothing) {
     role().SetDownTime(0.8f);
     ASSERT_NE(Lose(6), nullptr);
     SDKManager::mode = AdMode::skip;
+    ASSERT_TRUE(WaitForVideo());
     Click("LossUI/bg/btnAd");
     Steps(90);
     EXPECT_NE(ui().Find("LossUI"), nullptr);
@@ -171,8 +176,9 @@ TEST_F(Results, DefeatVideoReplaysTheSameLevelAndASkippedOneDoesNothing) {
     EXPECT_EQ(role().Gold->Value(), 0);
 
     SDKManager::mode = AdMode::watch;
+    ASSERT_TRUE(WaitForVideo());
     Click("LossUI/bg/btnAd");
-    ASSERT_TRUE(StepUntil([&] { return ui().Find("LossUI") == nullptr; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return ui().Find("LossUI") == nullptr; }, 400));
     EXPECT_EQ(role().Gold->Value(), 6);
     EXPECT_FLOAT_EQ(role().downTime(), 0.8f);
     ExpectNextGameAt(3);
