@@ -93,10 +93,11 @@ TEST_F(Ads, ANewerRequestReplacesThePendingStepsAndASkipWithoutFailStepIsSilent)
     ads.SendAdMsg(ADMsgType::Reward, [&] { ++first; }, nullptr);
     Steps(10);
     ads.SendAdMsg(ADMsgType::Reward, [&] { ++second; }, nullptr);  // the video is still on screen
+    w->Step();
+    EXPECT_EQ(Tips(), (std::vector<std::string>{"请先加载广告或等广告加载完成"}));
     Steps(300);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(Tips(), (std::vector<std::string>{"请先加载广告或等广告加载完成"}));
 
     SDKManager::mode = AdMode::skip;
     ASSERT_TRUE(WaitForVideo());

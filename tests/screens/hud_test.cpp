@@ -128,11 +128,11 @@ TEST_F(Hud, AnEmptyPropAsksForAVideoWhoseOutcomeDecidesTheGrant) {
         const size_t sounds = SoundMark();
         Click("MainUI/right/prop" + std::to_string(c.prop));
         EXPECT_EQ(count->Value(), 0) << "a video first";
+        EXPECT_TRUE(SoundsSince(sounds).empty()) << "a prop press is silent";
         ASSERT_TRUE(StepUntil([&] { return !Tips().empty(); }, 400)) << int(c.mode);
         EXPECT_EQ(Tips(), c.tips) << int(c.mode);
         EXPECT_EQ(count->Value(), c.count) << int(c.mode);
         EXPECT_EQ(Badge(c.prop)->ActiveSelf(), c.count == 0);
-        EXPECT_TRUE(SoundsSince(sounds).empty()) << "a prop press is silent";
     }
 }
 

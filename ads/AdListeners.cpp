@@ -1,0 +1,38 @@
+#include "ads/AdListeners.h"
+
+#include <string>
+
+#include "ads/BannerGameAd.h"
+#include "ads/RewardGameVideoAd.h"
+#include "ads/SDKManager.h"
+
+// A failed load is silent: the loader's next tick tries again.
+void RewardVideoAdListener::OnLoadFailed(int, const std::string&) {
+    ad->rewardVideoAdLoadSuccess = false;
+    ad->isLoadReward = false;
+}
+
+void RewardVideoAdListener::OnLoaded() {}
+
+void RewardVideoAdListener::OnCached() {
+    ad->rewardVideoAdLoadSuccess = true;
+    ad->isLoadReward = false;
+}
+
+void RewardAdInteractionListener::OnShown() { ad->rewardVideoAdLoadSuccess = false; }
+
+void RewardAdInteractionListener::OnClosed() { ad->rewardVideoAdLoadSuccess = false; }
+
+void RewardAdInteractionListener::OnRewardVerified(bool verified, const eng::RewardDetails&) {
+    if (verified) ad->manager().Handle(ad->msgType, true);
+}
+
+void RewardAdInteractionListener::OnVideoSkipped() { ad->manager().Handle(ad->msgType, false); }
+
+void RewardAdInteractionListener::OnShowFailed(int code, const std::string& message) {
+    ad->manager().LogMsg(std::to_string(code) + ":" + message);
+}
+
+void BannerAdCallback::OnLoadFailed(int code, const std::string& message) {
+    ad->manager().LogMsg(std::to_string(code) + ":" + message);
+}

@@ -1,0 +1,53 @@
+#include "ads/RewardGameVideoAd.h"
+
+#include <exception>
+#include <memory>
+
+#include "ads/AdListeners.h"
+#include "ads/SDKManager.h"
+#include "engine/log/Log.h"
+
+namespace {
+constexpr const char* kNotReady = "请先加载广告或等广告加载完成";
+}
+
+void RewardGameVideoAd::LoadRewardAdH() { LoadRewardAd(manager_.reward_video_code, false); }
+
+void RewardGameVideoAd::LoadRewardAd(const std::string& code, bool) {
+    eng::AdKit* kit = manager_.kit();
+    eng::RewardVideoSlot slot;
+    slot.unitCode = code;
+    slot.userId = manager_.user_id;
+    slot.scenarioId = manager_.reward_scenario_id;
+    for (const std::string& key : manager_.custom_data_keys) slot.customData[key] = dictStr;
+    // A load that cannot start sends no event, and the kit's events are what clear the loading
+    // flag: clear it here, or the loader would never try again.
+    auto failed = [this](const std::string& why) {
+        isLoadReward = false;
+        eng::log::Warning("rewarded video load did not start: " + why);
+        manager_.LogMsg(why);
+    };
+    if (!kit) {
+        failed("no ad kit");
+        return;
+    }
+    manager_.SyncKitMode();
+    try {
+        kit->LoadRewardVideo(slot, std::make_shared<RewardVideoAdListener>(this));
+    } catch (const std::exception& e) {
+        failed(e.what());
+    } catch (...) {
+        failed("unknown error");
+    }
+}
+
+void RewardGameVideoAd::ShowRewardAd() {
+    eng::AdKit* kit = manager_.kit();
+    if (!rewardVideoAdLoadSuccess || !kit || !kit->IsRewardVideoReady()) {
+        manager_.LogMsg(kNotReady);
+        return;
+    }
+    manager_.SyncKitMode();
+    kit->ShowRewardVideo(std::make_shared<RewardAdInteractionListener>(this));
+    rewardVideoAdLoadSuccess = false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "ads/MsgData.h"
+
+class SDKManager;
+
+/// The rewarded video: its two flags and the kit calls that load and show it; owned by the manager.
+class RewardGameVideoAd {
+public:
+    explicit RewardGameVideoAd(SDKManager& manager) : manager_(manager) {}
+
+    /// A video is loaded and cached, ready to show.
+    bool rewardVideoAdLoadSuccess = false;
+    /// A load has been started and has not yet reported back.
+    bool isLoadReward = false;
+    /// The value sent with the load's custom data.
+    std::string dictStr;
+    /// The kind of request the next show's outcome belongs to.
+    ADMsgType msgType = ADMsgType::None;
+
+    /// Starts a load of the configured rewarded video.
+    void LoadRewardAdH();
+    /// Starts a load of the video with this ad-unit code (the flag is unused). An error starting it
+    /// becomes a tip and clears isLoadReward, so the loader tries again at its next tick.
+    void LoadRewardAd(const std::string& code, bool flag);
+    /// Shows the cached video, or tips that none is ready.
+    void ShowRewardAd();
+
+    SDKManager& manager() const { return manager_; }
+
+private:
+    SDKManager& manager_;
+};
