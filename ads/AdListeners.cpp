@@ -21,7 +21,12 @@ void RewardVideoAdListener::OnCached() {
 
 void RewardAdInteractionListener::OnShown() { ad->rewardVideoAdLoadSuccess = false; }
 
-void RewardAdInteractionListener::OnClosed() { ad->rewardVideoAdLoadSuccess = false; }
+void RewardAdInteractionListener::OnClosed() {
+    ad->rewardVideoAdLoadSuccess = false;
+    // Game work waits for the pump, like every other outcome.
+    RewardGameVideoAd* video = ad;
+    ad->manager().adQueue.push_back([video] { video->ReleaseLevelAfterVideo(); });
+}
 
 void RewardAdInteractionListener::OnRewardVerified(bool verified, const eng::RewardDetails&) {
     if (verified) ad->manager().Handle(ad->msgType, true);
@@ -31,6 +36,8 @@ void RewardAdInteractionListener::OnVideoSkipped() { ad->manager().Handle(ad->ms
 
 void RewardAdInteractionListener::OnShowFailed(int code, const std::string& message) {
     ad->manager().LogMsg(std::to_string(code) + ":" + message);
+    RewardGameVideoAd* video = ad;
+    ad->manager().adQueue.push_back([video] { video->ReleaseLevelAfterVideo(); });
 }
 
 void BannerAdCallback::OnLoadFailed(int code, const std::string& message) {

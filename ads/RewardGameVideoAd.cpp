@@ -1,5 +1,8 @@
 #include "ads/RewardGameVideoAd.h"
 
+#include "board/GameManager.h"
+#include "screens/UIManager.h"
+
 #include <exception>
 #include <memory>
 
@@ -50,4 +53,22 @@ void RewardGameVideoAd::ShowRewardAd() {
     manager_.SyncKitMode();
     kit->ShowRewardVideo(std::make_shared<RewardAdInteractionListener>(this));
     rewardVideoAdLoadSuccess = false;
+    HoldLevelForVideo();
+}
+
+void RewardGameVideoAd::HoldLevelForVideo() {
+    // Only a level being played: a paused one, or the result screens, stay as they are.
+    auto* gm = GameManager::Instance;
+    auto* ui = UIManager::Instance;
+    if (!gm || !ui || !ui->Find("ControllerUI") || !gm->IsPlaying()) return;
+    gm->PlayController(false);
+    holdingLevel_ = true;
+}
+
+void RewardGameVideoAd::ReleaseLevelAfterVideo() {
+    if (!holdingLevel_) return;
+    holdingLevel_ = false;
+    // The level may have ended meanwhile (a boss beaten by soldiers already on their way).
+    auto* ui = UIManager::Instance;
+    if (GameManager::Instance && ui && ui->Find("ControllerUI")) GameManager::Instance->PlayController(true);
 }

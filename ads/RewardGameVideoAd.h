@@ -28,7 +28,12 @@ public:
     void ShowRewardAd();
 
     SDKManager& manager() const { return manager_; }
+    /// The level in play holds still while a video shows over it (as the app would be paused under a
+    /// real kit's video), and goes on when the video is gone.
+    void HoldLevelForVideo();
+    void ReleaseLevelAfterVideo();
 
 private:
     SDKManager& manager_;
+    bool holdingLevel_ = false;
 };

@@ -103,6 +103,23 @@ TEST_F(Hud, PropIconsAndBadgesFollowTheCounts) {
     EXPECT_TRUE(Badge(3)->ActiveSelf());
 }
 
+TEST_F(Hud, TheLevelHoldsStillWhileAVideoPlaysOverIt) {
+    for (AdMode mode : {AdMode::watch, AdMode::skip, AdMode::fail}) {
+        SDKManager::mode = mode;
+        ASSERT_TRUE(WaitForVideo());
+        ASSERT_TRUE(game().IsPlaying());
+        int row = game().currentTetris->rowIndex;
+        role().PropCount(2)->SetValue(0);
+        Click("MainUI/right/prop2");
+        EXPECT_FALSE(game().IsPlaying()) << int(mode);
+        Steps(120);
+        if (mode != AdMode::fail) {
+            EXPECT_EQ(game().currentTetris->rowIndex, row) << "no fall under the video";
+        }
+        ASSERT_TRUE(StepUntil([&] { return game().IsPlaying(); }, 600)) << int(mode);
+    }
+}
+
 TEST_F(Hud, AnEmptyPropAsksForAVideoWhoseOutcomeDecidesTheGrant) {
     struct Case {
         AdMode mode;
