@@ -12,6 +12,7 @@
 #include "app/Autoplayer.h"
 #include "app/Driver.h"
 #include "app/GameSession.h"
+#include "app/PointerRecorder.h"
 #include "app/Options.h"
 #include "app/RecordingAudio.h"
 #include "app/Script.h"
@@ -67,14 +68,6 @@ bool WriteDump(GameSession& s, const std::string& target) {
     if (!out) return false;
     out << text << "\n";
     return bool(out);
-}
-
-std::string WidgetPath(eng::GameObject* obj) {
-    if (!obj) return "";
-    std::string p = obj->Path();
-    for (const char* root : {"Canvas/", "DynamicCanvas/"})
-        if (p.rfind(root, 0) == 0) return p.substr(std::string(root).size());
-    return p;
 }
 
 }  // namespace
@@ -172,8 +165,8 @@ int main(int argc, char** argv) {
             auto last = Clock::now();
             double lag = 0;
             bool fullscreen = false;
-            bool dragging = false;
-            eng::GameObject* pressed = nullptr;
+            std::unique_ptr<PointerRecorder> pointerRecorder =
+                record.is_open() ? std::make_unique<PointerRecorder>(record) : nullptr;
             while (!quit) {
                 SDL_Event ev;
                 while (SDL_PollEvent(&ev)) {
@@ -208,20 +201,7 @@ int main(int argc, char** argv) {
                                      : ev.type == SDL_MOUSEBUTTONUP ? eng::PointerInput::Kind::Up
                                                                     : eng::PointerInput::Kind::Move;
                             world.input().QueuePointer(p);
-                            if (record.is_open()) {
-                                // Recorded as widget actions, so a recording replays whatever the window size.
-                                auto* ui = world.GetSystem<eng::UiSystem>();
-                                if (p.kind == eng::PointerInput::Kind::Down && ui) {
-                                    pressed = ui->HitTest(world, p.pos);
-                                    dragging = false;
-                                    if (pressed) record << frame << " press " << WidgetPath(pressed) << "\n";
-                                } else if (p.kind == eng::PointerInput::Kind::Move) {
-                                    dragging = true;
-                                } else if (p.kind == eng::PointerInput::Kind::Up && pressed) {
-                                    record << frame << " release " << WidgetPath(pressed) << "\n";
-                                    pressed = nullptr;
-                                }
-                            }
+                            if (pointerRecorder) pointerRecorder->Record(world, p, frame);
                             break;
                         }
                         case SDL_FINGERDOWN:
@@ -234,6 +214,7 @@ int main(int argc, char** argv) {
                                      : ev.type == SDL_FINGERUP ? eng::PointerInput::Kind::Up
                                                                : eng::PointerInput::Kind::Move;
                             world.input().QueuePointer(p);
+                            if (pointerRecorder) pointerRecorder->Record(world, p, frame);
                             break;
                         }
                         case SDL_WINDOWEVENT:
@@ -249,7 +230,6 @@ int main(int argc, char** argv) {
                         default: break;
                     }
                 }
-                (void)dragging;
                 auto now = Clock::now();
                 lag += std::chrono::duration<double>(now - last).count();
                 last = now;
