@@ -47,10 +47,8 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     resources_ = std::make_unique<eng::Resources>(config.assetDir.empty() ? VELKARO_ASSET_DIR : config.assetDir);
     world_ = std::make_unique<eng::World>(config.seed);
     eng::World* w = world_.get();
-    std::unique_ptr<eng::AudioBackend> backend;
-    if (config.headless) backend = std::make_unique<eng::NullAudio>();
-    else backend = std::make_unique<eng::MixerAudio>();
-    audio_ = std::make_unique<RecordingAudio>(std::move(backend), [w] { return long(w->Frame()); });
+    audio_ = std::make_unique<RecordingAudio>(eng::MakeAudioBackend(config.headless),
+                                              [w] { return long(w->Frame()); });
     prefs_ = std::make_unique<eng::Prefs>(config.dataDir.empty() ? eng::Prefs::DefaultDataDir() : config.dataDir);
     world_->resources = resources_.get();
     world_->audio = audio_.get();

@@ -107,8 +107,6 @@ public:
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
-    /// Keeps an object alive as long as the world (backends made by the program).
-    void Own(std::shared_ptr<void> thing) { owned_.push_back(std::move(thing)); }
 
     // Application lifecycle, forwarded to every live component.
     void SendApplicationQuit();
@@ -159,7 +157,6 @@ private:
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<System>> systems_;
-    std::vector<std::shared_ptr<void>> owned_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in creation order
     std::vector<GameObject*> roots_;

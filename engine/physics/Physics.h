@@ -107,7 +107,8 @@ protected:
     void BuildFixtures(b2Body* body, float sx, float sy) override;
 };
 
-/// A vertical capsule: a box with a circle at each end (Box2D 2.4 has no capsule shape).
+/// A vertical capsule (Box2D 2.4 has none): one convex octagon around the rounded ends, so a crowd of
+/// soldiers costs one broad-phase proxy each; no taller than wide, a circle.
 /// Template field "size" [w,h]: total width and height in world units.
 class CapsuleCollider2D : public Collider2D {
 public:
@@ -121,7 +122,8 @@ protected:
 };
 
 /// The physics world: gravity, the step, and collision-start callbacks delivered after the step
-/// (OnCollisionEnter on the components of both objects). Installed on demand by the first body.
+/// (OnCollisionEnter on the components of both objects). InstallEngineSystems installs it; the first
+/// body of a world without it installs it too.
 class PhysicsSystem : public System {
 public:
     PhysicsSystem();

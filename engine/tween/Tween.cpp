@@ -187,9 +187,6 @@ std::unique_ptr<Tween> Scale(GameObject* obj, float s, float duration) {
         obj, duration, [ref, from] { if (auto* o = ref.Get()) *from = o->LocalScale(); },
         [ref, from, to](float p) { if (auto* o = ref.Get()) o->SetLocalScale(Lerp(*from, to, p)); });
 }
-std::unique_ptr<Tween> Delay(GameObject* obj, float duration) {
-    return std::make_unique<Tween>(obj, duration, nullptr, nullptr);
-}
 }  // namespace tw
 
 }  // namespace eng

@@ -139,8 +139,6 @@ std::unique_ptr<Tween> LocalMove(GameObject* obj, Vec3 to, float duration);
 std::unique_ptr<Tween> LocalMoveY(GameObject* obj, float y, float duration);
 /// Uniform local scale to `s`.
 std::unique_ptr<Tween> Scale(GameObject* obj, float s, float duration);
-/// A pause of `duration` seconds bound to `obj` (dies with it).
-std::unique_ptr<Tween> Delay(GameObject* obj, float duration);
 }  // namespace tw
 
 }  // namespace eng
