@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "ads/Register.h"
+#include "ads/SDKManager.h"
 #include "app/RecordingAudio.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
@@ -22,8 +24,6 @@
 #include "progress/Register.h"
 #include "progress/RoleManaager.h"
 #include "progress/SaveData.h"
-#include "ads/Register.h"
-#include "ads/SDKManager.h"
 #include "screens/LoginUI.h"
 #include "screens/MainUI.h"
 #include "screens/Register.h"
@@ -47,8 +47,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     resources_ = std::make_unique<eng::Resources>(config.assetDir.empty() ? VELKARO_ASSET_DIR : config.assetDir);
     world_ = std::make_unique<eng::World>(config.seed);
     eng::World* w = world_.get();
-    audio_ = std::make_unique<RecordingAudio>(eng::MakeAudioBackend(config.headless),
-                                              [w] { return long(w->Frame()); });
+    audio_ = std::make_unique<RecordingAudio>(eng::MakeAudioBackend(config.headless), [w] { return long(w->Frame()); });
     prefs_ = std::make_unique<eng::Prefs>(config.dataDir.empty() ? eng::Prefs::DefaultDataDir() : config.dataDir);
     world_->resources = resources_.get();
     world_->audio = audio_.get();
@@ -124,11 +123,16 @@ const char* StateName(EnemyType t) {
 nlohmann::json Boss() {
     Enemy* e = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
     if (!e) return nullptr;
-    return {{"name", e->data.Name},          {"chineseName", e->data.ChineseName},
-            {"attack", AttackTypeName(e->attackType)}, {"hp", e->CurHp},
-            {"maxHp", e->MaxHp},             {"state", StateName(e->enemyType)},
-            {"power", e->curPower},          {"maxPower", e->MaxPower()},
-            {"cutSkillTime", e->cutSkillTime}, {"slowFlag", e->slowFlag}};
+    return {{"name", e->data.Name},
+            {"chineseName", e->data.ChineseName},
+            {"attack", AttackTypeName(e->attackType)},
+            {"hp", e->CurHp},
+            {"maxHp", e->MaxHp},
+            {"state", StateName(e->enemyType)},
+            {"power", e->curPower},
+            {"maxPower", e->MaxPower()},
+            {"cutSkillTime", e->cutSkillTime},
+            {"slowFlag", e->slowFlag}};
 }
 
 void CollectTexts(const eng::GameObject& obj, const std::string& prefix, nlohmann::json& out) {

@@ -59,11 +59,16 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
             e.path = w[2];
         } else if (kind == "app") {
             if (w.size() != 3) return fail("expected: app quit|pause|resume|focus");
-            if (w[2] == "quit") e.kind = ScriptEvent::Kind::AppQuit;
-            else if (w[2] == "pause") e.kind = ScriptEvent::Kind::AppPause;
-            else if (w[2] == "resume") e.kind = ScriptEvent::Kind::AppResume;
-            else if (w[2] == "focus") e.kind = ScriptEvent::Kind::AppFocus;
-            else return fail("unknown app event \"" + w[2] + "\"");
+            if (w[2] == "quit")
+                e.kind = ScriptEvent::Kind::AppQuit;
+            else if (w[2] == "pause")
+                e.kind = ScriptEvent::Kind::AppPause;
+            else if (w[2] == "resume")
+                e.kind = ScriptEvent::Kind::AppResume;
+            else if (w[2] == "focus")
+                e.kind = ScriptEvent::Kind::AppFocus;
+            else
+                return fail("unknown app event \"" + w[2] + "\"");
         } else {
             return fail("unknown event \"" + kind + "\"");
         }

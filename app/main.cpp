@@ -2,8 +2,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -12,8 +12,8 @@
 #include "app/Autoplayer.h"
 #include "app/Driver.h"
 #include "app/GameSession.h"
-#include "app/PointerRecorder.h"
 #include "app/Options.h"
+#include "app/PointerRecorder.h"
 #include "app/RecordingAudio.h"
 #include "app/Script.h"
 #include "engine/input/Input.h"
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         if (!probe) return Fail("no game assets in " + opt.assetDir);
     }
 
-    uint64_t seed = opt.seed.value_or(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000000ull);
+    uint64_t seed =
+        opt.seed.value_or(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000000ull);
     std::fprintf(stderr, "velkaro: seed %llu\n", static_cast<unsigned long long>(seed));
 
     std::string dataDir = opt.dataDir.empty() ? eng::Prefs::DefaultDataDir() : opt.dataDir;
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
     // One log per data folder, kept small: a log past 1 MiB becomes velkaro.log.1 (the older one goes).
     std::string logFile = dataDir + "/velkaro.log";
     std::error_code ec;
-    if (std::filesystem::file_size(logFile, ec) > (1u << 20) && !ec) std::filesystem::rename(logFile, logFile + ".1", ec);
+    if (std::filesystem::file_size(logFile, ec) > (1u << 20) && !ec)
+        std::filesystem::rename(logFile, logFile + ".1", ec);
     eng::log::OpenFile(logFile);
 
     if (opt.headless) {

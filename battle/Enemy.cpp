@@ -61,8 +61,7 @@ void Enemy::Update(float dt) {
             }
             break;
         case EnemyType::idle:
-        case EnemyType::die:
-            break;
+        case EnemyType::die: break;
     }
 }
 

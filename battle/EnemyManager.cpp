@@ -59,6 +59,4 @@ void EnemyManager::Stop() {
     }
 }
 
-Enemy* EnemyManager::GetFirstEnemy() const {
-    return enemyList.empty() ? nullptr : Alive(enemyList.front());
-}
+Enemy* EnemyManager::GetFirstEnemy() const { return enemyList.empty() ? nullptr : Alive(enemyList.front()); }

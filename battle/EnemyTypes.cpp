@@ -42,15 +42,7 @@ E ValueOf(const std::array<std::pair<E, const char*>, N>& table, std::string_vie
 
 }  // namespace
 
-const char* AttackTypeName(AttackType type) {
-    return NameOf(kAttackNames, type);
-}
-AttackType AttackTypeFromName(std::string_view name) {
-    return ValueOf(kAttackNames, name);
-}
-const char* AwardTypeName(AwardType type) {
-    return NameOf(kAwardNames, type);
-}
-AwardType AwardTypeFromName(std::string_view name) {
-    return ValueOf(kAwardNames, name);
-}
+const char* AttackTypeName(AttackType type) { return NameOf(kAttackNames, type); }
+AttackType AttackTypeFromName(std::string_view name) { return ValueOf(kAttackNames, name); }
+const char* AwardTypeName(AwardType type) { return NameOf(kAwardNames, type); }
+AwardType AwardTypeFromName(std::string_view name) { return ValueOf(kAwardNames, name); }

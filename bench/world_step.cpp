@@ -1,17 +1,17 @@
 // How fast the headless game steps under the heaviest load a level produces, and a whole level.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "app/Autoplayer.h"
-#include "battle/BaseObj.h"
-#include "framework/GameContext.h"
 #include "app/Driver.h"
 #include "app/GameSession.h"
+#include "battle/BaseObj.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
 #include "engine/log/Log.h"
+#include "framework/GameContext.h"
 #include "framework/SimpleFactory.h"
 #include "progress/RoleManaager.h"
 #include "screens/UIManager.h"

@@ -61,8 +61,10 @@ void MapManager::DeleteAll(std::function<void()> callback) {
     for (auto& row : blockArr) {
         for (auto& cell : row) {
             eng::Ref<eng::GameObject> obj = cell.Get() ? &cell->gameObject() : nullptr;
-            if (eng::GameObject* o = obj.Get()) seq.Append(eng::tw::Scale(o, 0, kCellVanishSeconds));
-            else seq.AppendInterval(kCellVanishSeconds);
+            if (eng::GameObject* o = obj.Get())
+                seq.Append(eng::tw::Scale(o, 0, kCellVanishSeconds));
+            else
+                seq.AppendInterval(kCellVanishSeconds);
             seq.AppendCallback([&w, obj] {
                 if (eng::GameObject* o = obj.Get()) w.Destroy(o);
             });

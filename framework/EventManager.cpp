@@ -1,6 +1,5 @@
 #include "framework/EventManager.h"
 
-
 EventManager& EventManager::Instance() {
     // Created on first use and never reset: registrations last as long as the program.
     static EventManager bus;

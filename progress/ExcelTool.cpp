@@ -60,8 +60,8 @@ public:
         T value{};
         if (!ParseNumber(Text(col), value)) {
             eng::log::Warning("ExcelTool: cell " + ColumnLetters(col) + std::to_string(row_ + 1) + " (row " +
-                              std::to_string(row_) + ", column " + std::to_string(col) + ", " +
-                              kColumnNames[col] + ") \"" + Text(col) + "\" is not a number; using 0");
+                              std::to_string(row_) + ", column " + std::to_string(col) + ", " + kColumnNames[col] +
+                              ") \"" + Text(col) + "\" is not a number; using 0");
             return T{};
         }
         return value;
@@ -95,8 +95,7 @@ bool IsDefinitionFileName(const std::string& name) {
 bool IsPlainIdentifier(const std::string& s) {
     if (s.empty()) return false;
     for (char c : s)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
-            return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
     return true;
 }
 
@@ -152,8 +151,7 @@ std::vector<Data::ExItem> ExcelTool::CreateItemArray(const eng::SheetData& sheet
     return items;
 }
 
-std::vector<Data::ExItem> ExcelTool::CreateItemArrayWithExcel(const std::string& filePath,
-                                                              std::string* error) {
+std::vector<Data::ExItem> ExcelTool::CreateItemArrayWithExcel(const std::string& filePath, std::string* error) {
     auto sheet = ReadExcel(filePath, error);
     if (!sheet) return {};
     return CreateItemArray(*sheet);
@@ -186,8 +184,8 @@ std::string ExcelTool::EnemyJson(const Data::ExItem& item) {
     return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const std::string& outDir,
-                                 std::string* error, std::vector<std::string>* written) {
+bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const std::string& outDir, std::string* error,
+                                 std::vector<std::string>* written) {
     namespace fs = std::filesystem;
     auto fail = [&](std::string message) {
         if (error) *error = std::move(message);
@@ -205,8 +203,7 @@ bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const s
     std::set<std::string> names;
     for (size_t i = 0; i < items.size(); ++i) {
         std::string number = std::to_string(i + 1);
-        std::string name =
-            std::string(size_t(width) - number.size(), '0') + number + "_" + items[i].Name + ".json";
+        std::string name = std::string(size_t(width) - number.size(), '0') + number + "_" + items[i].Name + ".json";
         std::string why;
         if (!eng::WriteFileAtomic((fs::path(outDir) / name).string(), EnemyJson(items[i]), 0644, &why))
             return fail(why);
@@ -224,7 +221,6 @@ bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const s
     }
     if (ec) return fail("cannot list " + outDir + ": " + ec.message());
     for (auto& path : stale)
-        if (!fs::remove(path, ec) && ec)
-            return fail("cannot remove the stale " + path.string() + ": " + ec.message());
+        if (!fs::remove(path, ec) && ec) return fail("cannot remove the stale " + path.string() + ": " + ec.message());
     return true;
 }

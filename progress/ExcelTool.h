@@ -65,6 +65,6 @@ public:
     // two digits, wider only past 99 so file-name order stays level order), each atomically, then
     // removes every other "NN_*.json" there. Refuses the whole list, writing nothing, when a Name is
     // not [A-Za-z0-9_]+ (it becomes a file name and a resource path). False with `error` on failure.
-    static bool WriteEnemyAssets(const std::vector<Data::ExItem>& items, const std::string& outDir,
-                                 std::string* error, std::vector<std::string>* written = nullptr);
+    static bool WriteEnemyAssets(const std::vector<Data::ExItem>& items, const std::string& outDir, std::string* error,
+                                 std::vector<std::string>* written = nullptr);
 };

@@ -31,9 +31,7 @@ void AppendFloat(std::string& out, float value) {
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
-void AppendInt(std::string& out, int value) {
-    out += std::to_string(value);
-}
+void AppendInt(std::string& out, int value) { out += std::to_string(value); }
 
 void ReadInt(const Json& obj, const char* key, int& field) {
     auto it = obj.find(key);

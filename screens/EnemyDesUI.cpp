@@ -12,9 +12,8 @@ std::string FormatPowerSeconds(float power) {
 void EnemyDesUI::Awake() {
     // Wired at creation rather than at the first frame, so a tap in the step after opening counts.
     if (UIEventTrigger* t = Register("content/closeBtn"))
-        UIEventTrigger::Assign(
-            t->onClick, {this, "OnCloseBtn"},
-            [this](eng::GameObject* o, const eng::PointerEventData& e) { OnCloseBtn(o, e); });
+        UIEventTrigger::Assign(t->onClick, {this, "OnCloseBtn"},
+                               [this](eng::GameObject* o, const eng::PointerEventData& e) { OnCloseBtn(o, e); });
 }
 
 void EnemyDesUI::Init(const EnemyData& data) {

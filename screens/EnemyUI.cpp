@@ -1,5 +1,5 @@
-#include "screens/ScreenLinks.h"
 #include "screens/EnemyUI.h"
+#include "screens/ScreenLinks.h"
 
 #include <algorithm>
 #include <string>
@@ -15,9 +15,8 @@
 void EnemyUI::Awake() {
     BuildGallery();
     if (UIEventTrigger* t = Register("btnReturn"))
-        UIEventTrigger::Assign(
-            t->onClick, {this, "OnCloseBtn"},
-            [this](eng::GameObject* o, const eng::PointerEventData& e) { OnCloseBtn(o, e); });
+        UIEventTrigger::Assign(t->onClick, {this, "OnCloseBtn"},
+                               [this](eng::GameObject* o, const eng::PointerEventData& e) { OnCloseBtn(o, e); });
 }
 
 void EnemyUI::BuildGallery() {
@@ -33,8 +32,8 @@ void EnemyUI::BuildGallery() {
     // More bosses than the panel holds at full size shrink the badges rather than spill over.
     float scale = 1;
     if (auto* area = content->GetComponent<eng::RectTransform>(); area && rows > 0)
-        scale = std::min(1.0f, std::min(area->sizeDelta.x / (kColumns * kCellWidth),
-                                        area->sizeDelta.y / (rows * kCellHeight)));
+        scale = std::min(
+            1.0f, std::min(area->sizeDelta.x / (kColumns * kCellWidth), area->sizeDelta.y / (rows * kCellHeight)));
     for (int i = 0; i < n; ++i) {
         const EnemyData& data = role->enemyDataArr[size_t(i)];
         eng::GameObject* badge = world().resources->Clone(world(), *item, content);
@@ -47,8 +46,7 @@ void EnemyUI::BuildGallery() {
         const int inRow = std::min(kColumns, n - row * kColumns);
         const float x = (float(col) - float(inRow - 1) / 2) * kCellWidth;
         const float y = (float(rows - 1) / 2 - float(row)) * kCellHeight + 35;
-        if (auto* rt = badge->GetComponent<eng::RectTransform>())
-            rt->anchoredPosition = {x * scale, y * scale};
+        if (auto* rt = badge->GetComponent<eng::RectTransform>()) rt->anchoredPosition = {x * scale, y * scale};
         badge->SetLocalScale({scale, scale, 1});
 
         // Every boss in full colour, beaten or not.

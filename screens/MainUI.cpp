@@ -3,11 +3,11 @@
 #include <string>
 
 #include "ads/SDKManager.h"
-#include "engine/input/Input.h"
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
@@ -19,8 +19,8 @@ namespace {
 
 constexpr float kPowerTravel = 530;  // canvas units the marker rides from empty to full
 
-const char* const kPieceIcons[] = {"icon_block/Block_T", "icon_block/Block_I",        "icon_block/Block_O",
-                                   "icon_block/Block_Z", "icon_block/Block_L",        "icon_block/Block_Z_Mirror",
+const char* const kPieceIcons[] = {"icon_block/Block_T",       "icon_block/Block_I", "icon_block/Block_O",
+                                   "icon_block/Block_Z",       "icon_block/Block_L", "icon_block/Block_Z_Mirror",
                                    "icon_block/Block_L_Mirror"};
 
 void Tip(const std::string& msg) {
@@ -32,7 +32,7 @@ void PlayController(bool play) {
 }
 
 // Keys of the observers: the same handler name for the same HUD is one registration.
-constexpr std::string_view kWatchNames[6] = {"UpdateGold", "UpdateScore", "UpdateProp1",
+constexpr std::string_view kWatchNames[6] = {"UpdateGold",  "UpdateScore", "UpdateProp1",
                                              "UpdateProp2", "UpdateProp3", "UpdateProp4"};
 
 }  // namespace
@@ -246,6 +246,8 @@ void MainUI::onReturnManBtn() {
         if (AudioManager::Instance) AudioManager::Instance->PlayBGM("login", true);
         if (UIManager::Instance) UIManager::Instance->ShowUI<LoginUI>("LoginUI");
     };
-    if (MapManager::Instance) MapManager::Instance->DeleteAll(toTitle);
-    else toTitle();
+    if (MapManager::Instance)
+        MapManager::Instance->DeleteAll(toTitle);
+    else
+        toTitle();
 }

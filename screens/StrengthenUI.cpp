@@ -30,8 +30,7 @@ void Tip(const std::string& msg) {
 }  // namespace
 
 void StrengthenUI::Awake() {
-    if (SDKManager::Instance && SDKManager::Instance->bannerAd)
-        SDKManager::Instance->bannerAd->LoadBannerAd();
+    if (SDKManager::Instance && SDKManager::Instance->bannerAd) SDKManager::Instance->bannerAd->LoadBannerAd();
     // Filled at once so a screen opened without SetMsg never shows the template's placeholders.
     InitMsg();
 }
@@ -43,9 +42,7 @@ void StrengthenUI::AddEvent() {
                [this](eng::GameObject* o, const eng::PointerEventData& e) { onStrengthenBtn(o, e); });
 }
 
-void StrengthenUI::RemoveEvent() {
-    RemoveHandlers();
-}
+void StrengthenUI::RemoveEvent() { RemoveHandlers(); }
 
 void StrengthenUI::SetMsg(bool _continue) {
     if (_continue)
@@ -89,8 +86,7 @@ void StrengthenUI::onStrengthenBtn(eng::GameObject*, const eng::PointerEventData
     int cost = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), cost);
     if (ec != std::errc() || end != text.data() + text.size() || cost < 0) {
-        eng::log::Error("StrengthenUI: no usable \"Consumption\" for soldier level " +
-                        std::to_string(role->SoldierLv));
+        eng::log::Error("StrengthenUI: no usable \"Consumption\" for soldier level " + std::to_string(role->SoldierLv));
         return;
     }
     if (role->Gold->Value() >= cost) {

@@ -30,8 +30,10 @@ void UIBase::Hide() {
 void UIBase::Close() {
     if (subscribed) RemoveEvent();
     subscribed = false;
-    if (UIManager::Instance) UIManager::Instance->CloseUI(gameObject().Name());
-    else world().Destroy(&gameObject());
+    if (UIManager::Instance)
+        UIManager::Instance->CloseUI(gameObject().Name());
+    else
+        world().Destroy(&gameObject());
 }
 
 void UIBase::OnCloseBtn(eng::GameObject*, const eng::PointerEventData&) {
@@ -48,8 +50,8 @@ void UIBase::OnDestroy() {
     subscribed = false;
 }
 
-bool UIBase::AddHandler(const std::string& path, UIEventTrigger::Callback UIEventTrigger::*which,
-                        std::string_view name, Handler fn) {
+bool UIBase::AddHandler(const std::string& path, UIEventTrigger::Callback UIEventTrigger::*which, std::string_view name,
+                        Handler fn) {
     UIEventTrigger* t = Register(path);
     if (!t) {
         eng::log::Error(gameObject().Name() + ": no widget \"" + path + "\" for " + std::string(name));

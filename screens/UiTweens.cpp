@@ -17,7 +17,10 @@ eng::Tween& Anchor(eng::RectTransform* rt, eng::Vec2 to, float seconds, eng::Eas
     eng::Ref<eng::RectTransform> ref(rt);
     auto from = std::make_shared<eng::Vec2>();
     auto t = std::make_unique<eng::Tween>(
-        &rt->gameObject(), seconds, [ref, from] { if (auto* r = ref.Get()) *from = r->anchoredPosition; },
+        &rt->gameObject(), seconds,
+        [ref, from] {
+            if (auto* r = ref.Get()) *from = r->anchoredPosition;
+        },
         [ref, from, to](float p) {
             if (auto* r = ref.Get()) r->anchoredPosition = Mix(*from, to, p);
         });
@@ -29,7 +32,10 @@ eng::Tween& AnchorY(eng::RectTransform* rt, float y, float seconds, eng::Ease ea
     eng::Ref<eng::RectTransform> ref(rt);
     auto from = std::make_shared<float>();
     auto t = std::make_unique<eng::Tween>(
-        &rt->gameObject(), seconds, [ref, from] { if (auto* r = ref.Get()) *from = r->anchoredPosition.y; },
+        &rt->gameObject(), seconds,
+        [ref, from] {
+            if (auto* r = ref.Get()) *from = r->anchoredPosition.y;
+        },
         [ref, from, y](float p) {
             if (auto* r = ref.Get()) r->anchoredPosition.y = Mix(*from, y, p);
         });
@@ -41,7 +47,10 @@ eng::Tween& Fade(eng::Text* text, float alpha, float seconds) {
     eng::Ref<eng::Text> ref(text);
     auto from = std::make_shared<float>();
     auto t = std::make_unique<eng::Tween>(
-        &text->gameObject(), seconds, [ref, from] { if (auto* x = ref.Get()) *from = x->color.a; },
+        &text->gameObject(), seconds,
+        [ref, from] {
+            if (auto* x = ref.Get()) *from = x->color.a;
+        },
         [ref, from, alpha](float p) {
             if (auto* x = ref.Get()) x->color.a = Mix(*from, alpha, p);
         });

@@ -35,8 +35,9 @@ void AdKit::Deliver() {
             ++i;
         }
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Pending& a, const Pending& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); });
+    std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+    });
     // A listener may tear the kit down (its owner destroyed): stop delivering once it is gone.
     std::shared_ptr<AdKit*> link = link_;
     World& world = world_;
@@ -246,24 +247,24 @@ void OfflineAdKit::BuildOverlay() {
         AddImage(bg->gameObject(), {0, 0, 0, 0.88f}, true);
         overlay_ = &bg->gameObject();
 
-        RectTransform* panel = AddRect(w, &bg->gameObject(), "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                       {0, 150}, {1000, 640});
+        RectTransform* panel =
+            AddRect(w, &bg->gameObject(), "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {1000, 640});
         AddImage(panel->gameObject(), {0.10f, 0.12f, 0.22f, 1}, true);
         bars_.clear();
         for (int i = 0; i < kBars; ++i) {
             const float x = -390.0f + 130.0f * float(i);
-            RectTransform* bar = AddRect(w, &panel->gameObject(), "bar" + std::to_string(i), {0.5f, 0.5f},
-                                         {0.5f, 0.5f}, {0.5f, 0}, {x, -260}, {90, 200});
+            RectTransform* bar = AddRect(w, &panel->gameObject(), "bar" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                         {0.5f, 0}, {x, -260}, {90, 200});
             const float hue = float(i) / float(kBars);
             AddImage(bar->gameObject(), {0.4f + 0.6f * hue, 0.9f - 0.5f * hue, 0.5f + 0.4f * (1 - hue), 1}, false);
             bars_.push_back(bar);
         }
-        RectTransform* caption = AddRect(w, &bg->gameObject(), "caption", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                         {0.5f, 0.5f}, {0, -260}, {1000, 100});
+        RectTransform* caption =
+            AddRect(w, &bg->gameObject(), "caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -260}, {1000, 100});
         AddLabel(w, &caption->gameObject(), "看完视频即可获得奖励", 52, {0.9f, 0.9f, 0.9f, 1});
 
-        RectTransform* count = AddRect(w, &bg->gameObject(), "countdown", {0, 1}, {0, 1}, {0, 1}, {50, -90},
-                                       {360, 100});
+        RectTransform* count =
+            AddRect(w, &bg->gameObject(), "countdown", {0, 1}, {0, 1}, {0, 1}, {50, -90}, {360, 100});
         AddImage(count->gameObject(), {0.2f, 0.2f, 0.2f, 0.8f}, false);
         countdown_ = AddLabel(w, &count->gameObject(), "", 52, Color::White());
 

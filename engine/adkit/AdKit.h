@@ -22,9 +22,9 @@ struct AdUserConfig {
 
 /// What to load as a rewarded video.
 struct RewardVideoSlot {
-    std::string unitCode;    ///< the ad-unit code of the rewarded video
-    std::string userId;      ///< the player as the ad platform knows them
-    std::string scenarioId;  ///< where in the game the video is offered
+    std::string unitCode;                           ///< the ad-unit code of the rewarded video
+    std::string userId;                             ///< the player as the ad platform knows them
+    std::string scenarioId;                         ///< where in the game the video is offered
     std::map<std::string, std::string> customData;  ///< ad-network name -> value passed through
 };
 
@@ -132,9 +132,9 @@ private:
     friend class AdKitSystem;
     void Deliver();
     struct Pending {
-        double due;        // world seconds
-        int64_t after;     // delivered only in steps after this frame
-        uint64_t seq;      // posting order among events due together
+        double due;     // world seconds
+        int64_t after;  // delivered only in steps after this frame
+        uint64_t seq;   // posting order among events due together
         std::function<void()> event;
     };
     World& world_;

@@ -35,8 +35,7 @@ void Animator::Load(const nlohmann::json& fields) {
             clip.loop = tmpl::Bool(cj, "loop", clip.loop);
             if (auto ev = cj.find("events"); ev != cj.end() && ev->is_array())
                 for (const auto& e : *ev)
-                    if (e.is_object())
-                        clip.events.push_back({tmpl::Float(e, "time", 0), tmpl::String(e, "function")});
+                    if (e.is_object()) clip.events.push_back({tmpl::Float(e, "time", 0), tmpl::String(e, "function")});
             AddClip(std::move(clip));
         }
     }

@@ -71,9 +71,9 @@ private:
     std::map<std::string, std::string> states_;
     std::string defaultState_;
     std::string state_;
-    double time_ = 0;        // seconds into the clip; double so long clips do not drift off their events
-    bool passStart_ = false;  // the next span starts a pass: an event at its very start fires
-    uint64_t serial_ = 0;     // counts state starts, so an event callback that switches state is noticed
+    double time_ = 0;             // seconds into the clip; double so long clips do not drift off their events
+    bool passStart_ = false;      // the next span starts a pass: an event at its very start fires
+    uint64_t serial_ = 0;         // counts state starts, so an event callback that switches state is noticed
     Ref<SpriteRenderer> target_;  // may live on a child that goes away before us
     int shownFrame_ = -1;
     std::set<std::string> warned_;  // operations and states already reported as missing

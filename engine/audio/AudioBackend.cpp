@@ -28,9 +28,7 @@ bool AudioBackend::Owns(const AudioClip& clip) const {
     return it != cache_.end() && it->second.get() == &clip;
 }
 
-void AudioBackend::ForgetClips() {
-    cache_.clear();
-}
+void AudioBackend::ForgetClips() { cache_.clear(); }
 
 // ---------------------------------------------------------------------------------------------------------
 // WAV header reading for the null backend
@@ -47,12 +45,9 @@ struct WavInfo {
 uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
-uint16_t ReadU16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
-}
+uint16_t ReadU16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 bool Tag(const std::vector<uint8_t>& b, size_t at, const char* tag) {
-    return std::equal(tag, tag + 4, b.begin() + std::ptrdiff_t(at),
-                      [](char c, uint8_t u) { return uint8_t(c) == u; });
+    return std::equal(tag, tag + 4, b.begin() + std::ptrdiff_t(at), [](char c, uint8_t u) { return uint8_t(c) == u; });
 }
 
 // Walks the RIFF chunks of a whole file held in memory. Every read is checked against the buffer's size;
@@ -101,12 +96,12 @@ bool ParseWav(const std::vector<uint8_t>& b, WavInfo& info, std::string& why) {
         why = "no data chunk";
         return false;
     }
-    const bool pcm = format == 1 && (info.bitsPerSample == 8 || info.bitsPerSample == 16 ||
-                                     info.bitsPerSample == 24 || info.bitsPerSample == 32);
+    const bool pcm = format == 1 && (info.bitsPerSample == 8 || info.bitsPerSample == 16 || info.bitsPerSample == 24 ||
+                                     info.bitsPerSample == 32);
     const bool flt = format == 3 && (info.bitsPerSample == 32 || info.bitsPerSample == 64);
     if (!pcm && !flt) {
-        why = "unsupported sample format " + std::to_string(format) + "/" +
-              std::to_string(info.bitsPerSample) + " bits";
+        why =
+            "unsupported sample format " + std::to_string(format) + "/" + std::to_string(info.bitsPerSample) + " bits";
         return false;
     }
     if (info.channels < 1 || info.sampleRate < 1) {
@@ -168,9 +163,7 @@ void NullAudio::StopMusic() {
     musicPath_.clear();
 }
 
-bool NullAudio::MusicPlaying() const {
-    return musicOn_ && (musicLoop_ || now_ - musicStart_ < musicLength_);
-}
+bool NullAudio::MusicPlaying() const { return musicOn_ && (musicLoop_ || now_ - musicStart_ < musicLength_); }
 
 int NullAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
     if (!clip) return 0;
@@ -180,9 +173,7 @@ int NullAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
     return voice;
 }
 
-void NullAudio::StopEffect(int voice) {
-    voices_.erase(voice);
-}
+void NullAudio::StopEffect(int voice) { voices_.erase(voice); }
 
 bool NullAudio::EffectPlaying(int voice) const {
     auto it = voices_.find(voice);
@@ -246,8 +237,8 @@ bool MixerAudio::OpenDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSdlAudio_ = false;
     }
-    log::Error("audio: no sound device (" + why + ") and the dummy driver failed too (" +
-               std::string(SDL_GetError()) + "); no sound");
+    log::Error("audio: no sound device (" + why + ") and the dummy driver failed too (" + std::string(SDL_GetError()) +
+               "); no sound");
     return false;
 }
 
@@ -260,9 +251,7 @@ MixerAudio::~MixerAudio() {
     if (ownsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int MixerAudio::ChannelCount() const {
-    return open_ ? Mix_AllocateChannels(-1) : 0;
-}
+int MixerAudio::ChannelCount() const { return open_ ? Mix_AllocateChannels(-1) : 0; }
 
 std::shared_ptr<AudioClip> MixerAudio::Decode(const std::string& filePath) {
     if (!open_) {
@@ -304,9 +293,7 @@ void MixerAudio::StopMusic() {
     musicPath_.clear();
 }
 
-bool MixerAudio::MusicPlaying() const {
-    return open_ && Mix_Playing(kMusicChannel) != 0;
-}
+bool MixerAudio::MusicPlaying() const { return open_ && Mix_Playing(kMusicChannel) != 0; }
 
 int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
     if (!clip || !open_) return 0;
@@ -324,8 +311,7 @@ int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
             return 0;
         }
         if (have >= kMaxChannels) {
-            if (!warnedFull_)
-                log::Warning("audio: " + std::to_string(have) + " effects at once; dropping more");
+            if (!warnedFull_) log::Warning("audio: " + std::to_string(have) + " effects at once; dropping more");
             warnedFull_ = true;
             return 0;
         }

@@ -43,9 +43,9 @@ public:
 
 private:
     AudioBackend* Backend() const;
-    int voice_ = -1;               // the effect voice started by Play, -1 when none
-    std::vector<int> oneShots_;    // voices started by PlayOneShot that may still sound
-    std::string musicPath_;        // the music this source started, empty when none
+    int voice_ = -1;             // the effect voice started by Play, -1 when none
+    std::vector<int> oneShots_;  // voices started by PlayOneShot that may still sound
+    std::string musicPath_;      // the music this source started, empty when none
 };
 
 }  // namespace eng

@@ -16,7 +16,8 @@ public:
         uint64_t span = uint64_t(int64_t(hi) - int64_t(lo)) + 1;
         uint64_t limit = UINT64_MAX - UINT64_MAX % span;
         uint64_t v;
-        do v = engine_(); while (v >= limit);
+        do v = engine_();
+        while (v >= limit);
         return int(int64_t(lo) + int64_t(v % span));
     }
     /// A uniformly drawn float in [0, 1).

@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"

@@ -94,8 +94,8 @@ struct PhysicsSystem::Impl : b2ContactListener {
     };
 
     b2World b2;
-    std::vector<Rigidbody2D*> bodies;    // registration order
-    std::vector<Collider2D*> colliders;  // registration order
+    std::vector<Rigidbody2D*> bodies;                  // registration order
+    std::vector<Collider2D*> colliders;                // registration order
     std::unordered_map<Pair, int, PairHash> touching;  // fixture contacts touching now, per collider pair
     std::vector<Began> began;                          // pairs that started touching during this step
     std::map<std::string, uint16_t, std::less<>> categories;
@@ -284,7 +284,8 @@ struct PhysicsSystem::Impl : b2ContactListener {
     }
 
     void BeforeStep(const Vec2& gravity) {
-        if (b2.GetGravity().x != gravity.x || b2.GetGravity().y != gravity.y) b2.SetGravity(b2Vec2(gravity.x, gravity.y));
+        if (b2.GetGravity().x != gravity.x || b2.GetGravity().y != gravity.y)
+            b2.SetGravity(b2Vec2(gravity.x, gravity.y));
         for (auto* rb : bodies) {
             if (!rb->body) continue;
             b2Body& body = *rb->body;
@@ -497,8 +498,7 @@ void CapsuleCollider2D::BuildFixtures(b2Body* body, float sx, float sy) {
     // cheap in the broad phase (a third of the proxies, a ninth of the pairs).
     float a = straight * 0.5f;
     float d = r * 0.41421356f;  // half the flat end of an octagon that touches the circle
-    b2Vec2 v[8] = {{-r, -a},     {-d, -a - r}, {d, -a - r}, {r, -a},
-                   {r, a},       {d, a + r},   {-d, a + r}, {-r, a}};
+    b2Vec2 v[8] = {{-r, -a}, {-d, -a - r}, {d, -a - r}, {r, -a}, {r, a}, {d, a + r}, {-d, a + r}, {-r, a}};
     for (auto& p : v) p += centre;
     b2PolygonShape poly;
     poly.Set(v, 8);

@@ -43,8 +43,8 @@ public:
 
 private:
     friend class PhysicsSystem;
-    Vec3 synced_{};          // the position last written by the physics step
-    float syncedRot_ = 0;    // the world rotation (degrees) last written or pushed
+    Vec3 synced_{};        // the position last written by the physics step
+    float syncedRot_ = 0;  // the world rotation (degrees) last written or pushed
     bool registered_ = false;
 };
 
@@ -88,10 +88,10 @@ protected:
 
 private:
     bool registered_ = false;
-    bool dirty_ = true;          // fixtures must be (re)built before the next step
-    bool filterOff_ = false;     // the fixtures currently carry the touch-nothing filter
-    Vec2 builtScale_{0, 0};      // the lossy scale the fixtures were built for
-    Vec3 synced_{};              // own body: the position last pushed
+    bool dirty_ = true;       // fixtures must be (re)built before the next step
+    bool filterOff_ = false;  // the fixtures currently carry the touch-nothing filter
+    Vec2 builtScale_{0, 0};   // the lossy scale the fixtures were built for
+    Vec3 synced_{};           // own body: the position last pushed
     float syncedRot_ = 0;
 };
 

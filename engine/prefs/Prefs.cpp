@@ -18,9 +18,7 @@
 namespace eng {
 namespace {
 
-std::string Errno() {
-    return std::strerror(errno);
-}
+std::string Errno() { return std::strerror(errno); }
 
 void SetError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -116,14 +114,11 @@ bool MakeDirs(const std::string& dir, unsigned mode) {
 }
 
 Prefs::Prefs(std::string dataDir) : dataDir_(std::move(dataDir)) {
-    if (!MakeDirs(dataDir_, 0700))
-        log::Error("prefs: cannot create the data folder " + dataDir_ + ": " + Errno());
+    if (!MakeDirs(dataDir_, 0700)) log::Error("prefs: cannot create the data folder " + dataDir_ + ": " + Errno());
     Load();
 }
 
-std::string Prefs::FilePath() const {
-    return dataDir_ + "/prefs.json";
-}
+std::string Prefs::FilePath() const { return dataDir_ + "/prefs.json"; }
 
 void Prefs::Load() {
     const std::string path = FilePath();
@@ -153,8 +148,7 @@ void Prefs::Load() {
     std::string aside = path + ".bad-" + Timestamp();
     for (int n = 1; Exists(aside); ++n) aside = path + ".bad-" + Timestamp() + "-" + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) == 0)
-        log::Error("prefs: " + path + " " + problem + "; kept as " + aside +
-                   ", starting with empty preferences");
+        log::Error("prefs: " + path + " " + problem + "; kept as " + aside + ", starting with empty preferences");
     else
         log::Error("prefs: " + path + " " + problem + " and could not be moved aside (" + Errno() +
                    "); starting with empty preferences");
@@ -166,9 +160,7 @@ void Prefs::Write() {
     if (!WriteFileAtomic(FilePath(), text, 0600, &error)) log::Error("prefs: " + error);
 }
 
-bool Prefs::Has(const std::string& key) const {
-    return values_.contains(key);
-}
+bool Prefs::Has(const std::string& key) const { return values_.contains(key); }
 
 std::string Prefs::GetString(const std::string& key, const std::string& def) const {
     auto it = values_.find(key);

@@ -82,8 +82,10 @@ public:
 
     void Draw(World& world) override;
     void Present() override {
-        if (window_) SDL_RenderPresent(r_);
-        else SDL_RenderFlush(r_);
+        if (window_)
+            SDL_RenderPresent(r_);
+        else
+            SDL_RenderFlush(r_);
     }
     bool SavePng(const std::string& file, std::string* error) override;
     void WindowToLogical(int wx, int wy, float* lx, float* ly) const override;
@@ -97,8 +99,8 @@ private:
     void DrawImage(const Image& img, const UiPlacement& p, const Canvas& canvas);
     void DrawText(const Text& text, const UiPlacement& p, const Canvas& canvas);
     // Draws `local` (a rectangle of the placement's space) through the placement onto the screen.
-    void CanvasQuad(const Texture& t, const SDL_Rect* src, const Rect& local, const UiPlacement& p, float k,
-                    Color c, bool snap);
+    void CanvasQuad(const Texture& t, const SDL_Rect* src, const Rect& local, const UiPlacement& p, float k, Color c,
+                    bool snap);
     // Draws a texture with its centre at `centre` and its x / downward-y edges along `ax` / `ay`
     // (logical screen pixels); rotation and mirroring come from the edge vectors.
     void Quad(const Texture& t, const SDL_Rect* src, Vec2 centre, Vec2 ax, Vec2 ay, Color c, bool snap);
@@ -351,8 +353,10 @@ void SdlRenderer::DrawNode(const GameObject& obj, const UiPlacement& p, const Ca
     for (auto& c : obj.Components()) {
         Component* comp = c.get();
         if (!comp->enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(comp)) DrawImage(*img, p, canvas);
-        else if (auto* txt = dynamic_cast<const Text*>(comp)) DrawText(*txt, p, canvas);
+        if (auto* img = dynamic_cast<const Image*>(comp))
+            DrawImage(*img, p, canvas);
+        else if (auto* txt = dynamic_cast<const Text*>(comp))
+            DrawText(*txt, p, canvas);
     }
     for (const GameObject* ch : obj.Children()) {
         if (!ch->ActiveSelf() || ch->IsDestroyed()) continue;
@@ -371,8 +375,7 @@ void SdlRenderer::Draw(World& world) {
     SDL_RenderGetScale(r_, &sx, &sy);
     outScale_ = std::min(sx, sy);
     DrawWorld(world);
-    for (Canvas* canvas : UiSystem::CanvasesInOrder(world))
-        DrawNode(canvas->gameObject(), PlaceRoot(*canvas), *canvas);
+    for (Canvas* canvas : UiSystem::CanvasesInOrder(world)) DrawNode(canvas->gameObject(), PlaceRoot(*canvas), *canvas);
     text_->Evict(frame_);
 }
 
@@ -433,8 +436,8 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, int logicalW, 
 }
 
 std::unique_ptr<Renderer> Renderer::Offscreen(int pixelW, int pixelH, int logicalW, int logicalH) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, pixelW), std::max(1, pixelH), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, pixelW), std::max(1, pixelH), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         log::Error(std::string("cannot create an offscreen surface: ") + SDL_GetError());
         return nullptr;

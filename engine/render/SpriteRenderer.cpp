@@ -50,8 +50,8 @@ std::string Attribute(const std::string& tag, const char* name) {
     std::string key = std::string(name) + "=";
     while ((pos = tag.find(key, pos)) != std::string::npos) {
         // The attribute name must stand alone ("width=", not "stroke-width=").
-        bool alone = pos > 0 && (tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' ||
-                                 tag[pos - 1] == '\r');
+        bool alone =
+            pos > 0 && (tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' || tag[pos - 1] == '\r');
         size_t q = pos + key.size();
         if (alone && q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
             size_t close = tag.find(tag[q], q + 1);
@@ -99,7 +99,9 @@ bool PngSize(const std::string& file, Vec2* out) {
     if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!std::equal(sig, sig + 8, b) || b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
-    auto be = [&](int i) { return (uint32_t(b[i]) << 24) | (uint32_t(b[i + 1]) << 16) | (uint32_t(b[i + 2]) << 8) | b[i + 3]; };
+    auto be = [&](int i) {
+        return (uint32_t(b[i]) << 24) | (uint32_t(b[i + 1]) << 16) | (uint32_t(b[i + 2]) << 8) | b[i + 3];
+    };
     uint32_t w = be(16), h = be(20);
     if (w == 0 || h == 0) return false;
     *out = {float(w), float(h)};

@@ -66,11 +66,36 @@ bool IsCjk(uint32_t c) {
 // Marks that never start a line.
 bool IsClosing(uint32_t c) {
     switch (c) {
-        case ',': case '.': case ';': case ':': case '!': case '?': case ')': case ']': case '}': case '%':
-        case 0x3001: case 0x3002: case 0xff0c: case 0xff0e: case 0xff1b: case 0xff1a: case 0xff01: case 0xff1f:
-        case 0xff09: case 0x300d: case 0x300f: case 0x3011: case 0x3009: case 0x300b: case 0x201d: case 0x2019:
-        case 0x2026: case 0xff05: case 0x30fc: case 0xff5e:
-            return true;
+        case ',':
+        case '.':
+        case ';':
+        case ':':
+        case '!':
+        case '?':
+        case ')':
+        case ']':
+        case '}':
+        case '%':
+        case 0x3001:
+        case 0x3002:
+        case 0xff0c:
+        case 0xff0e:
+        case 0xff1b:
+        case 0xff1a:
+        case 0xff01:
+        case 0xff1f:
+        case 0xff09:
+        case 0x300d:
+        case 0x300f:
+        case 0x3011:
+        case 0x3009:
+        case 0x300b:
+        case 0x201d:
+        case 0x2019:
+        case 0x2026:
+        case 0xff05:
+        case 0x30fc:
+        case 0xff5e: return true;
         default: return false;
     }
 }
@@ -78,8 +103,14 @@ bool IsClosing(uint32_t c) {
 // Marks that never end a line.
 bool IsOpening(uint32_t c) {
     switch (c) {
-        case 0xff08: case 0x300c: case 0x300e: case 0x3010: case 0x3008: case 0x300a: case 0x201c: case 0x2018:
-            return true;
+        case 0xff08:
+        case 0x300c:
+        case 0x300e:
+        case 0x3010:
+        case 0x3008:
+        case 0x300a:
+        case 0x201c:
+        case 0x2018: return true;
         default: return false;
     }
 }
@@ -260,8 +291,7 @@ TextCache::Layout TextCache::Build(std::string_view text, TTF_Font* font, int wr
             open = true;
             continue;
         }
-        if (wrapPx > 0 && u.kind == Unit::Word &&
-            Measure(font, sv.substr(lineBegin, u.end - lineBegin)) > wrapPx) {
+        if (wrapPx > 0 && u.kind == Unit::Word && Measure(font, sv.substr(lineBegin, u.end - lineBegin)) > wrapPx) {
             lines.push_back({lineBegin, trimmed(lineBegin, lineEnd)});
             lineBegin = u.begin;
             lineEnd = u.end;

@@ -77,7 +77,8 @@ private:
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
             return std::tie(a.px, a.wrap) < std::tie(b.px, b.wrap) ||
-                   (std::tie(a.px, a.wrap) == std::tie(b.px, b.wrap) && std::string_view(a.text) < std::string_view(b.text));
+                   (std::tie(a.px, a.wrap) == std::tie(b.px, b.wrap) &&
+                    std::string_view(a.text) < std::string_view(b.text));
         }
     };
     Layout Build(std::string_view text, TTF_Font* font, int wrapPx);

@@ -49,7 +49,8 @@ std::optional<std::string> ReadFile(const std::string& file) {
 }
 }  // namespace
 
-std::optional<std::string> Resources::Resolve(std::string_view path, std::initializer_list<std::string_view> exts) const {
+std::optional<std::string> Resources::Resolve(std::string_view path,
+                                              std::initializer_list<std::string_view> exts) const {
     if (!SafePath(path)) return std::nullopt;
     for (auto ext : exts) {
         std::string f = root_ + "/" + std::string(path) + std::string(ext);
@@ -124,9 +125,9 @@ GameObject* Resources::Clone(World& world, const GameObject& original, GameObjec
     return root;
 }
 
-GameObject* Resources::Build(World& world, const std::shared_ptr<const nlohmann::json>& doc,
-                             const nlohmann::json& node, GameObject* parent, const std::string& where,
-                             std::vector<Component*>& created, int depth) {
+GameObject* Resources::Build(World& world, const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
+                             GameObject* parent, const std::string& where, std::vector<Component*>& created,
+                             int depth) {
     if (depth > 32) throw ResourceError(where, "templates nest too deeply");
     if (!node.is_object()) throw ResourceError(where, "template node is not an object");
     GameObject* obj;

@@ -29,8 +29,8 @@ public:
 
 /// A picture named by resource path. The renderer loads its pixels on first draw.
 struct Sprite {
-    std::string path;   ///< resource path, e.g. "Icon/shitou"
-    std::string file;   ///< file on disk, empty when missing
+    std::string path;  ///< resource path, e.g. "Icon/shitou"
+    std::string file;  ///< file on disk, empty when missing
     bool missing = false;
     float pixelsPerUnit = 100;  ///< world sprites: SVG/PNG pixels per world unit
 };

@@ -72,8 +72,8 @@ void RoutineScheduler::Run(Record& rec) {
             try {
                 std::rethrow_exception(err);
             } catch (const std::exception& e) {
-                log::Error("routine " + rec.name + " of " + DescribeObject(rec.owner ? &rec.owner->gameObject() : nullptr) +
-                           ": " + e.what());
+                log::Error("routine " + rec.name + " of " +
+                           DescribeObject(rec.owner ? &rec.owner->gameObject() : nullptr) + ": " + e.what());
             } catch (...) {
                 log::Error("routine " + rec.name + ": unknown failure");
             }
@@ -126,8 +126,7 @@ void RoutineScheduler::Tick() {
             DestroyRecord(rec);
             continue;
         }
-        bool due = world_.Frame() >= rec.wakeFrame &&
-                   (rec.wakeTime == 0 || world_.Time() + kTimeSlack >= rec.wakeTime);
+        bool due = world_.Frame() >= rec.wakeFrame && (rec.wakeTime == 0 || world_.Time() + kTimeSlack >= rec.wakeTime);
         if (due) Run(rec);
     }
     records_.erase(std::remove_if(records_.begin(), records_.end(), [](auto& r) { return r->finished; }),

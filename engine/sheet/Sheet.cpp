@@ -64,9 +64,7 @@ class Book {
 public:
     Book(zip_t* zip, std::string path) : zip_(zip), path_(std::move(path)) {}
 
-    bool Has(const std::string& part) const {
-        return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0;
-    }
+    bool Has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
 
     // Whole part as bytes; throws Failure naming the part when it is missing or unreadable.
     std::string Read(const std::string& part) const {
@@ -268,8 +266,8 @@ std::string CellText(const Book& book, const std::string& part, pugi::xml_node c
         unsigned long index = 0;
         auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
         if (ec != std::errc() || p != value.data() + value.size() || index >= shared.size())
-            throw Failure{book.Path() + ": cell " + std::string(ref) + " in " + part +
-                          " names shared string " + std::string(value) + ", which does not exist"};
+            throw Failure{book.Path() + ": cell " + std::string(ref) + " in " + part + " names shared string " +
+                          std::string(value) + ", which does not exist"};
         return shared[index];
     }
     if (type == "inlineStr") {
@@ -318,8 +316,8 @@ SheetData ReadSheet(const Book& book, const std::string& part, const std::vector
         });
     });
     if (static_cast<long long>(rows) * cols > kMaxGridCells)
-        throw Failure{book.Path() + ": the first sheet is too large to read (" + std::to_string(rows) +
-                      " rows x " + std::to_string(cols) + " columns)"};
+        throw Failure{book.Path() + ": the first sheet is too large to read (" + std::to_string(rows) + " rows x " +
+                      std::to_string(cols) + " columns)"};
     SheetData out;
     out.rows = rows;
     out.cols = cols;

@@ -156,21 +156,34 @@ std::unique_ptr<Tween> Move(GameObject* obj, Vec3 to, float duration) {
     auto from = std::make_shared<Vec3>();
     Ref<GameObject> ref(obj);
     return std::make_unique<Tween>(
-        obj, duration, [ref, from] { if (auto* o = ref.Get()) *from = o->Position(); },
-        [ref, from, to](float p) { if (auto* o = ref.Get()) o->SetPosition(Lerp(*from, to, p)); });
+        obj, duration,
+        [ref, from] {
+            if (auto* o = ref.Get()) *from = o->Position();
+        },
+        [ref, from, to](float p) {
+            if (auto* o = ref.Get()) o->SetPosition(Lerp(*from, to, p));
+        });
 }
 std::unique_ptr<Tween> LocalMove(GameObject* obj, Vec3 to, float duration) {
     auto from = std::make_shared<Vec3>();
     Ref<GameObject> ref(obj);
     return std::make_unique<Tween>(
-        obj, duration, [ref, from] { if (auto* o = ref.Get()) *from = o->LocalPosition(); },
-        [ref, from, to](float p) { if (auto* o = ref.Get()) o->SetLocalPosition(Lerp(*from, to, p)); });
+        obj, duration,
+        [ref, from] {
+            if (auto* o = ref.Get()) *from = o->LocalPosition();
+        },
+        [ref, from, to](float p) {
+            if (auto* o = ref.Get()) o->SetLocalPosition(Lerp(*from, to, p));
+        });
 }
 std::unique_ptr<Tween> LocalMoveY(GameObject* obj, float y, float duration) {
     auto from = std::make_shared<float>();
     Ref<GameObject> ref(obj);
     return std::make_unique<Tween>(
-        obj, duration, [ref, from] { if (auto* o = ref.Get()) *from = o->LocalPosition().y; },
+        obj, duration,
+        [ref, from] {
+            if (auto* o = ref.Get()) *from = o->LocalPosition().y;
+        },
         [ref, from, y](float p) {
             if (auto* o = ref.Get()) {
                 Vec3 lp = o->LocalPosition();
@@ -184,8 +197,13 @@ std::unique_ptr<Tween> Scale(GameObject* obj, float s, float duration) {
     Ref<GameObject> ref(obj);
     Vec3 to{s, s, s};
     return std::make_unique<Tween>(
-        obj, duration, [ref, from] { if (auto* o = ref.Get()) *from = o->LocalScale(); },
-        [ref, from, to](float p) { if (auto* o = ref.Get()) o->SetLocalScale(Lerp(*from, to, p)); });
+        obj, duration,
+        [ref, from] {
+            if (auto* o = ref.Get()) *from = o->LocalScale();
+        },
+        [ref, from, to](float p) {
+            if (auto* o = ref.Get()) o->SetLocalScale(Lerp(*from, to, p));
+        });
 }
 }  // namespace tw
 

@@ -103,8 +103,8 @@ UiPlacement PlaceChild(const UiPlacement& parent, const GameObject& child, bool 
         out.rect = parent.rect;
     }
     Vec3 s = child.LocalScale();
-    Affine2D local = transform ? Affine2D::TRS(offset, child.LocalRotation(), {s.x, s.y})
-                               : Affine2D::TRS(offset, 0, {1, 1});
+    Affine2D local =
+        transform ? Affine2D::TRS(offset, child.LocalRotation(), {s.x, s.y}) : Affine2D::TRS(offset, 0, {1, 1});
     out.toCanvas = parent.toCanvas * local;
     return out;
 }
@@ -134,8 +134,7 @@ bool WidgetScreenCenter(const GameObject& obj, Vec2* screen) {
     return true;
 }
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, const Camera* /*camera*/,
-                                        Vec2* local) {
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, const Camera* /*camera*/, Vec2* local) {
     // Our canvases overlay the screen, so the camera of the press plays no part.
     const GameObject& o = rect.gameObject();
     Canvas* canvas = CanvasRootOf(o);
@@ -220,12 +219,18 @@ void Text::Load(const nlohmann::json& f) {
         std::string a = it->get<std::string>();
         std::transform(a.begin(), a.end(), a.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
         // Both "center middle" and Unity's "UpperLeft" / "MiddleCenter" spellings.
-        if (a.find("left") != std::string::npos) hAlign = HAlign::Left;
-        else if (a.find("right") != std::string::npos) hAlign = HAlign::Right;
-        else if (a.find("center") != std::string::npos || a.find("centre") != std::string::npos) hAlign = HAlign::Center;
-        if (a.find("top") != std::string::npos || a.find("upper") != std::string::npos) vAlign = VAlign::Top;
-        else if (a.find("bottom") != std::string::npos || a.find("lower") != std::string::npos) vAlign = VAlign::Bottom;
-        else if (a.find("middle") != std::string::npos) vAlign = VAlign::Middle;
+        if (a.find("left") != std::string::npos)
+            hAlign = HAlign::Left;
+        else if (a.find("right") != std::string::npos)
+            hAlign = HAlign::Right;
+        else if (a.find("center") != std::string::npos || a.find("centre") != std::string::npos)
+            hAlign = HAlign::Center;
+        if (a.find("top") != std::string::npos || a.find("upper") != std::string::npos)
+            vAlign = VAlign::Top;
+        else if (a.find("bottom") != std::string::npos || a.find("lower") != std::string::npos)
+            vAlign = VAlign::Bottom;
+        else if (a.find("middle") != std::string::npos)
+            vAlign = VAlign::Middle;
     }
     if (auto it = f.find("outline"); it != f.end()) {
         if (it->is_array()) {
@@ -256,8 +261,7 @@ bool ParseOpenTag(std::string_view s, Color* out, size_t* len) {
     while (i + digits < s.size() && Hex(s[i + digits]) >= 0) ++digits;
     if ((digits != 6 && digits != 8) || i + digits >= s.size() || s[i + digits] != '>') return false;
     float ch[4] = {1, 1, 1, 1};
-    for (size_t k = 0; k < digits / 2; ++k)
-        ch[k] = float(Hex(s[i + 2 * k]) * 16 + Hex(s[i + 2 * k + 1])) / 255.0f;
+    for (size_t k = 0; k < digits / 2; ++k) ch[k] = float(Hex(s[i + 2 * k]) * 16 + Hex(s[i + 2 * k + 1])) / 255.0f;
     *out = {ch[0], ch[1], ch[2], ch[3]};
     *len = i + digits + 1;
     return true;
@@ -391,8 +395,10 @@ void Send(World& world, GameObject* target, Ev e, Fn fn) {
     size_t n = 0;
     for (auto& c : target->Components())
         if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && Takes(*h, e)) {
-            if (n < 8) handlers[n++] = h;
-            else more.emplace_back(h);
+            if (n < 8)
+                handlers[n++] = h;
+            else
+                more.emplace_back(h);
         }
     auto call = [&](const Ref<PointerHandler>& ref) {
         if (!alive.Get()) return;

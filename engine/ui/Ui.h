@@ -120,8 +120,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color base);
 
 /// Where and how a pointer event happened.
 struct PointerEventData {
-    Vec2 position;       ///< logical screen pixels, origin top-left
-    Vec2 pressPosition;  ///< where the press began
+    Vec2 position;                             ///< logical screen pixels, origin top-left
+    Vec2 pressPosition;                        ///< where the press began
     const Camera* pressEventCamera = nullptr;  ///< null for screen-overlay canvases (ours)
     GameObject* pointerPress = nullptr;
 };
@@ -231,7 +231,7 @@ private:
     Ref<GameObject> dragging_;  // object that took the drag
     Vec2 pressPos_{};
     bool dragStarted_ = false;
-    bool pointerDown_ = false;   // a press is in progress (even one that hit nothing)
+    bool pointerDown_ = false;    // a press is in progress (even one that hit nothing)
     bool clickEligible_ = false;  // lost when a drag goes to another object than the press
 };
 

@@ -108,13 +108,28 @@ TEST_F(AdManager, KitEventsBecomeOutcomesAtThePump) {
         std::vector<std::string> tips;
     };
     const Case cases[] = {
-        {"verified", true, [](auto& l) { l.OnRewardVerified(true, {"奖励", 1}); }, 1, 0, {}},
+        {"verified",
+         true,
+         [](auto& l) {
+             l.OnRewardVerified(true, {"奖励", 1});
+         },
+         1,
+         0,
+         {}},
         {"refused", true, [](auto& l) { l.OnRewardVerified(false, {}); }, 0, 0, {}},
         {"skipped", true, [](auto& l) { l.OnVideoSkipped(); }, 0, 1, {}},
         {"skipped, defeat screen", false, [](auto& l) { l.OnVideoSkipped(); }, 0, 0, {}},
         {"show failed", true, [](auto& l) { l.OnShowFailed(1001, "广告展示失败"); }, 0, 0, {"1001:广告展示失败"}},
         {"verified without details", true, [](auto& l) { l.OnRewardVerifiedNoDetails(true); }, 0, 0, {}},
-        {"complete, then closed", true, [](auto& l) { l.OnVideoComplete(); l.OnClosed(); }, 0, 0, {}},
+        {"complete, then closed",
+         true,
+         [](auto& l) {
+             l.OnVideoComplete();
+             l.OnClosed();
+         },
+         0,
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

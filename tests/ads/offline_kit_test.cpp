@@ -24,7 +24,9 @@ struct Journal {
 
 struct LoadRec : eng::RewardVideoLoadListener {
     explicit LoadRec(Journal& j) : j(j) {}
-    void OnLoadFailed(int code, const std::string& m) override { j.events.push_back("loadFailed:" + std::to_string(code) + ":" + m); }
+    void OnLoadFailed(int code, const std::string& m) override {
+        j.events.push_back("loadFailed:" + std::to_string(code) + ":" + m);
+    }
     void OnLoaded() override { j.events.push_back("loaded"); }
     void OnCached() override { j.events.push_back("cached"); }
     Journal& j;
@@ -34,9 +36,13 @@ struct ShowRec : eng::RewardVideoInteractionListener {
     explicit ShowRec(Journal& j) : j(j) {}
     void OnShown() override { j.events.push_back("shown"); }
     void OnClosed() override { j.events.push_back("closed"); }
-    void OnRewardVerified(bool v, const eng::RewardDetails&) override { j.events.push_back(v ? "verified" : "refused"); }
+    void OnRewardVerified(bool v, const eng::RewardDetails&) override {
+        j.events.push_back(v ? "verified" : "refused");
+    }
     void OnVideoSkipped() override { j.events.push_back("skipped"); }
-    void OnShowFailed(int code, const std::string& m) override { j.events.push_back("showFailed:" + std::to_string(code) + ":" + m); }
+    void OnShowFailed(int code, const std::string& m) override {
+        j.events.push_back("showFailed:" + std::to_string(code) + ":" + m);
+    }
     void OnVideoComplete() override { j.events.push_back("complete"); }
     Journal& j;
 };
@@ -131,8 +137,10 @@ TEST_F(OfflineKit, HeadlessOutcomesFollowTheSetting) {
 TEST_F(OfflineKit, NoFillAndAFillRateOfZeroFailEveryLoad) {
     for (bool byRate : {false, true}) {
         Make(true);
-        if (byRate) kit->fillRate = 0;
-        else kit->headlessOutcome = Outcome::nofill;
+        if (byRate)
+            kit->fillRate = 0;
+        else
+            kit->headlessOutcome = Outcome::nofill;
         Load();
         Steps(60);
         EXPECT_EQ(j.events, (std::vector<std::string>{"loadFailed:2001:无填充"}));

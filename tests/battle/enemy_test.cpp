@@ -92,8 +92,9 @@ TEST_F(EnemyTest, HitsLowerHitPointsAndAnAttackIsNotInterrupted) {
         boss->GetHit(c.hit);
         EXPECT_EQ(boss->CurHp, c.hp) << c.what;
         EXPECT_EQ(boss->enemyType, c.state) << c.what;
-        EXPECT_EQ(boss->ani->CurrentState(),
-                  c.state == EnemyType::hit ? "hurt" : c.state == EnemyType::die ? "die" : "attack")
+        EXPECT_EQ(boss->ani->CurrentState(), c.state == EnemyType::hit   ? "hurt"
+                                             : c.state == EnemyType::die ? "die"
+                                                                         : "attack")
             << c.what;
         em->OnDeleteAll();
         w.Step();
@@ -137,7 +138,7 @@ TEST_F(EnemyTest, PauseKeepsTheChargeAndResumesWhereItStopped) {
     Steps(120);
     EXPECT_FLOAT_EQ(boss->curPower, at);
     boss->enemyController(true);
-    boss->enemyController(true);  // one routine, however often it is asked
+    boss->enemyController(true);                                     // one routine, however often it is asked
     EXPECT_FLOAT_EQ(boss->curPower, at + float(eng::World::kStep));  // its first step runs at once
     w.Step();
     EXPECT_FLOAT_EQ(boss->curPower, at + 2 * float(eng::World::kStep));

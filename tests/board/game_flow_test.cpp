@@ -33,7 +33,8 @@ TEST_F(Flow, StartSpawnsAPieceAtTheTopCentreAndSetsTheHooks) {
     EXPECT_EQ(Count(Board(), '@'), 4);
     EXPECT_EQ(Count(Marks(), '*'), 4);
     EXPECT_TRUE(game->IsPlaying());
-    EXPECT_TRUE(EventMgr::onLeft && EventMgr::onRight && EventMgr::onDown && EventMgr::onRotate && EventMgr::onFastDown);
+    EXPECT_TRUE(EventMgr::onLeft && EventMgr::onRight && EventMgr::onDown && EventMgr::onRotate &&
+                EventMgr::onFastDown);
     EXPECT_NE(audio.MusicPath().find("bgm2"), std::string::npos);
     EXPECT_FLOAT_EQ(game->FallInterval(), 1.0f);
 }
@@ -113,7 +114,7 @@ TEST_F(Flow, EveryPressClicksEvenWhenRefusedAndTheHooksGoWithTheReset) {
     game->OnStartGame();
     Swap(2, 0, 0);  // O at the left wall
     size_t before = Effects().size();
-    EventMgr::Call(EventMgr::onLeft);    // refused
+    EventMgr::Call(EventMgr::onLeft);  // refused
     EventMgr::Call(EventMgr::onRight);
     EventMgr::Call(EventMgr::onRotate);  // the square turns into itself
     EventMgr::Call(EventMgr::onDown);
@@ -145,15 +146,31 @@ TEST_F(Flow, SpawnOnTheStackIsDefeatButRocksAndAFittingFirstTurnAreNot) {
         Rows after;  // rows 0..3 once the piece is drawn
     };
     const Case cases[] = {
-        {"square on a settled cell", 2, 0, {"..........", "....#.....", "..........", ".........."}, true,
+        {"square on a settled cell",
+         2,
+         0,
+         {"..........", "....#.....", "..........", ".........."},
+         true,
          {"....@@....", "....@@....", "..........", ".........."}},
-        {"square on a rock is drawn over it", 2, 0, {"..........", "....o.....", "..........", ".........."},
-         false, {"....@@....", "....@@....", "..........", ".........."}},
+        {"square on a rock is drawn over it",
+         2,
+         0,
+         {"..........", "....o.....", "..........", ".........."},
+         false,
+         {"....@@....", "....@@....", "..........", ".........."}},
         // The first turn wipes the cells under the unturned bar, the settled one included.
-        {"bar whose first turn fits", 1, 1, {"..........", "...#......", "..........", ".........."}, false,
+        {"bar whose first turn fits",
+         1,
+         1,
+         {"..........", "...#......", "..........", ".........."},
+         false,
          {".....@....", ".....@....", ".....@....", ".....@...."}},
-        {"bar whose turns are all refused", 1, 3, {"..........", "...#......", ".....#....", ".........."},
-         true, {"..........", "...@@@@...", ".....#....", ".........."}},
+        {"bar whose turns are all refused",
+         1,
+         3,
+         {"..........", "...#......", ".....#....", ".........."},
+         true,
+         {"..........", "...@@@@...", ".....#....", ".........."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +204,7 @@ TEST_F(Flow, DefeatStopsTheFallClearsTheHooksAndTearsTheBoardDown) {
     Steps(60);                 // the lock, then the spawn
     EXPECT_FALSE(game->IsRoutineRunning("AutoMoveDown"));
     EXPECT_FALSE(EventMgr::onLeft || EventMgr::onFastDown);
-    EXPECT_TRUE(game->IsPlaying());  // left set until the next level starts
+    EXPECT_TRUE(game->IsPlaying());       // left set until the next level starts
     EXPECT_EQ(Board()[0], "....@@....");  // the losing piece is still drawn
     EXPECT_EQ(Board()[1], "....@@....");
 

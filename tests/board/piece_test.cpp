@@ -35,7 +35,10 @@ TEST_F(Pieces, TurnsPushOffTheRightEdgeAndTheFloorButNeverOffTheLeft) {
              EXPECT_EQ(t->colIndex, -2);
              return t;
          },
-         0, -2, {"@.........", "@.........", "@.........", "@........."}, 0},
+         0,
+         -2,
+         {"@.........", "@.........", "@.........", "@........."},
+         0},
         {"vertical I in column 9 is pushed left to box column 6",
          [](Pieces& p) {
              TetrisBase* t = p.Place(1, 0, 3, 1);
@@ -43,18 +46,31 @@ TEST_F(Pieces, TurnsPushOffTheRightEdgeAndTheFloorButNeverOffTheLeft) {
              EXPECT_EQ(t->colIndex, 7);
              return t;
          },
-         0, 6, {"..........", "..........", "......@@@@"}, 0},
+         0,
+         6,
+         {"..........", "..........", "......@@@@"},
+         0},
         {"horizontal I on the floor turns upward into rows 11 to 14",
-         [](Pieces& p) { return p.Place(1, 13, 3); }, 11, 3,
-         {".....@....", ".....@....", ".....@....", ".....@...."}, 11},
+         [](Pieces& p) { return p.Place(1, 13, 3); },
+         11,
+         3,
+         {".....@....", ".....@....", ".....@....", ".....@...."},
+         11},
         {"a rock in the target refuses the turn",
          [](Pieces& p) {
              p.Paint(3, ".....o....");
              return p.Place(1, 0, 3);
          },
-         0, 3, {"..........", "...@@@@...", "..........", ".....o...."}, 0},
+         0,
+         3,
+         {"..........", "...@@@@...", "..........", ".....o...."},
+         0},
         {"T turns clockwise about its box",
-         [](Pieces& p) { return p.Place(0, 5, 4); }, 5, 4, {".....@....", ".....@@...", ".....@...."}, 5},
+         [](Pieces& p) { return p.Place(0, 5, 4); },
+         5,
+         4,
+         {".....@....", ".....@@...", ".....@...."},
+         5},
     };
     for (const TurnCase& tc : cases) {
         SCOPED_TRACE(tc.name);

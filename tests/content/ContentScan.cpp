@@ -10,12 +10,8 @@
 
 namespace content {
 
-fs::path AssetDir() {
-    return fs::path(VELKARO_ASSET_DIR);
-}
-fs::path RepoDir() {
-    return AssetDir().parent_path();
-}
+fs::path AssetDir() { return fs::path(VELKARO_ASSET_DIR); }
+fs::path RepoDir() { return AssetDir().parent_path(); }
 
 std::string Rel(const fs::path& p) {
     std::error_code ec;
@@ -105,9 +101,7 @@ namespace {
 bool IsIdChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
-bool IsHex(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
+bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 uint32_t HexValue(char c) {
     return c <= '9' ? uint32_t(c - '0') : uint32_t(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
 }
@@ -176,8 +170,7 @@ private:
                 ++i_;
             } else if (d == '\'' && IsIdChar(At(i_ + 1))) {
                 i_ += 2;
-            } else if ((d == '+' || d == '-') &&
-                       std::string_view("eEpP").find(s_[i_ - 1]) != std::string_view::npos) {
+            } else if ((d == '+' || d == '-') && std::string_view("eEpP").find(s_[i_ - 1]) != std::string_view::npos) {
                 ++i_;
             } else {
                 break;
@@ -258,30 +251,14 @@ private:
         };
         auto isOct = [](char c) { return c >= '0' && c <= '7'; };
         switch (e) {
-            case 'n':
-                out += '\n';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 'a':
-                out += '\a';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'v':
-                out += '\v';
-                break;
-            case '\n':
-                ++line_;
-                break;  // a line splice
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'a': out += '\a'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'v': out += '\v'; break;
+            case '\n': ++line_; break;  // a line splice
             case 'x': {
                 const uint32_t v = digits(IsHex, 16, SIZE_MAX);
                 out += wide ? EncodeUtf8(v) : std::string(1, char(v & 0xff));
@@ -292,12 +269,8 @@ private:
                 out += wide ? EncodeUtf8(v) : std::string(1, char(v & 0xff));
                 break;
             }
-            case 'u':
-                out += EncodeUtf8(digits(IsHex, 16, 4));
-                break;
-            case 'U':
-                out += EncodeUtf8(digits(IsHex, 16, 8));
-                break;
+            case 'u': out += EncodeUtf8(digits(IsHex, 16, 4)); break;
+            case 'U': out += EncodeUtf8(digits(IsHex, 16, 8)); break;
             default:
                 if (isOct(e)) {
                     --i_;
@@ -353,9 +326,7 @@ private:
 
 }  // namespace
 
-std::vector<Literal> CppStringLiterals(std::string_view source) {
-    return Lexer(source).Run();
-}
+std::vector<Literal> CppStringLiterals(std::string_view source) { return Lexer(source).Run(); }
 
 const std::vector<std::string>& GameSourceFolders() {
     static const std::vector<std::string> folders = {"framework", "board", "battle", "progress",
@@ -419,9 +390,7 @@ void Walk(const nlohmann::json& node, const std::string& parentPath, const NodeV
 }
 }  // namespace
 
-void WalkNodes(const nlohmann::json& root, const NodeVisitor& visit) {
-    Walk(root, "", visit);
-}
+void WalkNodes(const nlohmann::json& root, const NodeVisitor& visit) { Walk(root, "", visit); }
 
 void WalkComponents(const nlohmann::json& root, const ComponentVisitor& visit) {
     WalkNodes(root, [&](const nlohmann::json& node, const std::string& path) {

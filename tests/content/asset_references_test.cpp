@@ -66,18 +66,13 @@ const std::map<std::string, std::pair<std::string, Kind>>& NamingCalls() {
     return calls;
 }
 
-bool IsNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-}
-bool IsName(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), IsNameChar);
-}
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
+bool IsName(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsNameChar); }
 
 // "Icon/shitou": a known asset folder, then a path that does not end in a separator.
 bool IsResourcePath(std::string_view s, std::string* folder) {
-    static const std::set<std::string, std::less<>> folders = {"Model", "UI",         "World",  "Icon",
-                                                               "Board", "Effect",     "Scene",  "Knight",
-                                                               "Boss",  "icon_block", "Sounds", "Data"};
+    static const std::set<std::string, std::less<>> folders = {
+        "Model", "UI", "World", "Icon", "Board", "Effect", "Scene", "Knight", "Boss", "icon_block", "Sounds", "Data"};
     const size_t slash = s.find('/');
     if (slash == std::string_view::npos || !folders.count(s.substr(0, slash))) return false;
     const std::string_view rest = s.substr(slash + 1);
@@ -103,10 +98,8 @@ std::vector<CodePath> CodePaths() {
                               : folder == "Data"                     ? Kind::Table
                                                                      : Kind::Picture;
             out.push_back({kind, lit.value, src.where});
-        } else if (auto call = NamingCalls().find(lit.callee);
-                   call != NamingCalls().end() && IsName(lit.value)) {
-            out.push_back(
-                {call->second.second, call->second.first + lit.value, src.where + " " + lit.callee});
+        } else if (auto call = NamingCalls().find(lit.callee); call != NamingCalls().end() && IsName(lit.value)) {
+            out.push_back({call->second.second, call->second.first + lit.value, src.where + " " + lit.callee});
         }
     }
     return out;
@@ -120,15 +113,9 @@ eng::Resources& Res() {
     static eng::Resources res(VELKARO_ASSET_DIR);
     return res;
 }
-bool IsSprite(const std::string& path) {
-    return Res().Resolve(path, {".svg", ".png"}).has_value();
-}
-bool IsTemplate(const std::string& path) {
-    return Res().Resolve(path, {".json"}).has_value();
-}
-bool IsSound(const std::string& path) {
-    return Res().Resolve(path, {".wav", ".ogg"}).has_value();
-}
+bool IsSprite(const std::string& path) { return Res().Resolve(path, {".svg", ".png"}).has_value(); }
+bool IsTemplate(const std::string& path) { return Res().Resolve(path, {".json"}).has_value(); }
+bool IsSound(const std::string& path) { return Res().Resolve(path, {".wav", ".ogg"}).has_value(); }
 
 TEST(Templates, EveryJsonAssetParses) {
     Problems problems;
@@ -197,16 +184,15 @@ TEST(Templates, NestedTemplatesAndAnimatorStatesResolve) {
             if (auto st = c.find("states"); st != c.end() && st->is_object())
                 for (auto s = st->begin(); s != st->end(); ++s) {
                     if (!s.value().is_string() || !clips.count(s.value().get<std::string>()))
-                        problems.Add(Where(t, path, "Animator") + ": state \"" + s.key() +
-                                     "\" names no clip (" + s.value().dump() + ")");
+                        problems.Add(Where(t, path, "Animator") + ": state \"" + s.key() + "\" names no clip (" +
+                                     s.value().dump() + ")");
                     else
                         states[s.key()] = s.value().get<std::string>();
                 }
             if (auto d = c.find("default"); d != c.end()) {
                 const std::string state = d->is_string() ? d->get<std::string>() : d->dump();
                 if (!states.count(state) && !clips.count(state))
-                    problems.Add(Where(t, path, "Animator") + ": default state \"" + state +
-                                 "\" has no clip");
+                    problems.Add(Where(t, path, "Animator") + ": default state \"" + state + "\" has no clip");
             }
         });
     }
@@ -226,8 +212,7 @@ TEST(Templates, NestedTemplatesAndAnimatorStatesResolve) {
                     std::set<std::string> members(chain.begin(), chain.end());
                     std::string key;
                     for (const auto& m : members) key += m + "\n";
-                    if (reported.insert(key).second)
-                        problems.Add("templates nest in a loop: " + cycle + start);
+                    if (reported.insert(key).second) problems.Add("templates nest in a loop: " + cycle + start);
                 } else if (seen.insert(next).second) {
                     auto longer = chain;
                     longer.push_back(next);
@@ -246,17 +231,15 @@ TEST(Templates, TemplatesTheCodeNamesExist) {
     auto need = [&](const std::string& path, const std::string& why) {
         if (!IsTemplate(path)) missing.Add(path, why);
     };
-    for (const char* m : {"block", "hit", "boom", "fireButtle", "shitou"})
-        need(std::string("Model/") + m, "the code");
+    for (const char* m : {"block", "hit", "boom", "fireButtle", "shitou"}) need(std::string("Model/") + m, "the code");
     const auto bosses = BossNames();
     if (bosses.empty()) problems.Add("no boss definition with a \"Name\" under assets/Data/enemyData");
     for (const auto& b : bosses) need("Model/" + b, "the boss definition " + b + " (Model/<Name>)");
     std::string upgradeError;
-    for (const auto& r : UpgradeResources(&upgradeError))
-        need("Model/" + r, "assets/Data/upgrade.txt Resources");
+    for (const auto& r : UpgradeResources(&upgradeError)) need("Model/" + r, "assets/Data/upgrade.txt Resources");
     if (!upgradeError.empty()) problems.Add(upgradeError);
-    for (const char* ui : {"LoginUI", "MsgUI", "MainUI", "ControllerUI", "SetUI", "WinUI", "LossUI",
-                           "PericycleUI", "TipUI", "HpTxt"})
+    for (const char* ui :
+         {"LoginUI", "MsgUI", "MainUI", "ControllerUI", "SetUI", "WinUI", "LossUI", "PericycleUI", "TipUI", "HpTxt"})
         need(std::string("UI/") + ui, "the screens (UI/<name>)");
     for (const char* w : {"Canvas", "DynamicCanvas", "Camera", "Scene", "Managers"})
         need(std::string("World/") + w, "BuildGameWorld");
@@ -294,8 +277,7 @@ TEST(Sprites, EverySpriteNamedResolves) {
             if (type != "Animator" || !c.contains("clips") || !c["clips"].is_array()) return;
             for (const auto& clip : c["clips"]) {
                 if (!clip.is_object() || !clip.contains("frames")) continue;
-                const std::string where =
-                    Where(t, path, "Animator clip " + StringField(clip, "name", "?") + " frames");
+                const std::string where = Where(t, path, "Animator clip " + StringField(clip, "name", "?") + " frames");
                 if (!clip["frames"].is_array()) {
                     problems.Add(where + " is not an array");
                     continue;
@@ -310,8 +292,7 @@ TEST(Sprites, EverySpriteNamedResolves) {
         need(std::string("icon_block/Block_") + b, "the next-piece preview (icon_block/Block_<shape>)");
     for (const auto& b : BossNames()) need("Icon/" + b, "the boss definition " + b + " (Icon/<Name>)");
     std::string upgradeError;
-    for (const auto& r : UpgradeResources(&upgradeError))
-        need("Icon/" + r, "assets/Data/upgrade.txt Resources");
+    for (const auto& r : UpgradeResources(&upgradeError)) need("Icon/" + r, "assets/Data/upgrade.txt Resources");
     for (const auto& cp : CodePaths())
         if (cp.kind == Kind::Picture) need(cp.path, cp.where);
     missing.ReportInto(problems);
@@ -324,9 +305,8 @@ TEST(Sounds, EverySoundNamedResolvesAndDecodes) {
     auto need = [&](const std::string& path, const std::string& where) {
         if (!IsSound(path)) missing.Add(path, where);
     };
-    for (const char* s :
-         {"mark_02", "puzzle_token_match_1", "swish_4", "qubodup-megaswosh2", "explodemini", "fireball",
-          "fast_simple_chop", "dodge", "purchase_item", "btn", "pop", "bgm2", "login"})
+    for (const char* s : {"mark_02", "puzzle_token_match_1", "swish_4", "qubodup-megaswosh2", "explodemini", "fireball",
+                          "fast_simple_chop", "dodge", "purchase_item", "btn", "pop", "bgm2", "login"})
         need(std::string("Sounds/") + s, "the game's sound list");
     for (const auto& t : Templates()) {
         if (!t.ok) continue;
@@ -366,8 +346,8 @@ TEST(Sounds, EverySoundNamedResolvesAndDecodes) {
 // with parts of it missing.
 std::vector<std::string> UnsupportedSvgElements(std::string_view svg) {
     std::vector<std::string> found;
-    for (const char* el : {"use", "text", "style", "image", "pattern", "clipPath", "mask", "filter", "symbol",
-                           "foreignObject"}) {
+    for (const char* el :
+         {"use", "text", "style", "image", "pattern", "clipPath", "mask", "filter", "symbol", "foreignObject"}) {
         const std::string open = std::string("<") + el;
         for (size_t at = svg.find(open); at != std::string_view::npos; at = svg.find(open, at + 1)) {
             const char next = at + open.size() < svg.size() ? svg[at + open.size()] : '\0';
@@ -395,8 +375,7 @@ TEST(Pictures, EverySvgAndPngRasterizes) {
             continue;
         }
         if (surf->w <= 0 || surf->h <= 0) {
-            problems.Add(Rel(file) + " rasterizes to " + std::to_string(surf->w) + "x" +
-                         std::to_string(surf->h));
+            problems.Add(Rel(file) + " rasterizes to " + std::to_string(surf->w) + "x" + std::to_string(surf->h));
             SDL_FreeSurface(surf);
             continue;
         }

@@ -29,8 +29,7 @@ std::string Visible(const std::string& text) {
 }
 
 // Every string of a boss definition, keyed like "Des" or "awardTypeArr[0]".
-void StringsOf(const nlohmann::json& j, const std::string& file, const std::string& key,
-               std::vector<Shown>& out) {
+void StringsOf(const nlohmann::json& j, const std::string& file, const std::string& key, std::vector<Shown>& out) {
     if (j.is_string()) {
         out.push_back({j.get<std::string>(), file + " " + key});
     } else if (j.is_object()) {
@@ -71,9 +70,7 @@ std::vector<Shown> ShownTexts() {
     return out;
 }
 
-bool IsControl(uint32_t cp) {
-    return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f);
-}
+bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f); }
 
 std::string Hex(uint32_t cp) {
     char buf[16];

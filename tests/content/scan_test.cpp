@@ -19,9 +19,7 @@ TEST(ContentScan, LexerFindsEveryStringLiteralAndOnlyThose) {
         {"char literals are not strings", R"(c = '"'; d = '\''; s = "ok";)", {"ok"}},
         {"digit separators", "int n = 1'000'000; auto s = \"after\"; char c = 'x';", {"after"}},
         {"raw strings", "R\"(a \"quoted\" \\n)\" R\"xy(p)\" q)xy\"", {"a \"quoted\" \\n", "p)\" q"}},
-        {"prefixes",
-         "u8\"\xe4\xb8\xad\" L\"w\" u\"v\" U\"t\" u8R\"(r)\"",
-         {"\xe4\xb8\xad", "w", "v", "t", "r"}},
+        {"prefixes", "u8\"\xe4\xb8\xad\" L\"w\" u\"v\" U\"t\" u8R\"(r)\"", {"\xe4\xb8\xad", "w", "v", "t", "r"}},
         {"identifiers ending in R or u8 are not prefixes", "FOR\"(x)\" fu8\"y\"", {"(x)", "y"}},
         {"universal names become UTF-8", R"("\u4e2d\U00006587")", {"\xe4\xb8\xad\xe6\x96\x87"}},
         {"hex and octal bytes", R"("\xe4\xb8\xad\101\0")", {"\xe4\xb8\xad\x41" + std::string(1, '\0')}},
@@ -34,8 +32,7 @@ TEST(ContentScan, LexerFindsEveryStringLiteralAndOnlyThose) {
     }
 
     // Lines count through comments and raw strings; a following + marks a prefix.
-    const auto lits =
-        CppStringLiterals("/*\n*/ R\"(\n)\"\n\"Icon/\" + name; \"Icon/shitou\"sv;\n\"a\"\n  + b");
+    const auto lits = CppStringLiterals("/*\n*/ R\"(\n)\"\n\"Icon/\" + name; \"Icon/shitou\"sv;\n\"a\"\n  + b");
     ASSERT_EQ(lits.size(), 4u);
     EXPECT_EQ(lits[0].line, 2);
     EXPECT_EQ(lits[1].line, 4);

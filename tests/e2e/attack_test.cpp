@@ -146,7 +146,8 @@ TEST_P(AttackE2E, TheFirstBlowChangesTheBoardAsItsKindDoesAndFreezeStopsIt) {
         EXPECT_EQ(s1[14], "..........");
         // Below the falling piece the stack moved up by one row.
         int below = b.before["piece"]["row"].get<int>() + int(b.before["piece"]["shape"].size());
-        for (int r = std::max(below, 0); r + 1 < int(s0.size()); ++r) EXPECT_EQ(s1[size_t(r)], s0[size_t(r) + 1]) << "row " << r;
+        for (int r = std::max(below, 0); r + 1 < int(s0.size()); ++r)
+            EXPECT_EQ(s1[size_t(r)], s0[size_t(r) + 1]) << "row " << r;
     } else if (a == "Sword") {
         EXPECT_EQ(s1, s0);
         EXPECT_EQ(Count(b.after["board"], '@'), Count(b.before["board"], '@') - 1);

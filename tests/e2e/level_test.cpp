@@ -138,7 +138,8 @@ TEST(Level, ClearedRowsSendSoldiersWhoBeatTheBossAndTheReplayMatches) {
     // The recorded input, replayed by the program with the same seed, is the same game.
     TempDir dir;
     WriteFile(dir / "replay.txt", script.str());
-    GameRun r = RunGame(dir, {"--seed", "11", "--start", "--input", dir / "replay.txt", "--frames", std::to_string(endFrame)});
+    GameRun r =
+        RunGame(dir, {"--seed", "11", "--start", "--input", dir / "replay.txt", "--frames", std::to_string(endFrame)});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.dump["player"], finalDump["player"]);
     EXPECT_EQ(r.dump["boss"], finalDump["boss"]);

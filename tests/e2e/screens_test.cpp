@@ -45,7 +45,8 @@ TEST(Screens, HoldingTheLeftButtonMovesAtOnceThenEveryTenthOfASecond) {
     EXPECT_EQ(colAfter(17), start - 2);
     EXPECT_EQ(colAfter(23), start - 3);
     // Released, it stops.
-    WriteFile(dir / "hold.txt", "5 click LoginUI/bg/startBtn\n10 press ControllerUI/left\n18 release ControllerUI/left\n");
+    WriteFile(dir / "hold.txt",
+              "5 click LoginUI/bg/startBtn\n10 press ControllerUI/left\n18 release ControllerUI/left\n");
     EXPECT_EQ(colAfter(40), start - 2);
 }
 

@@ -168,8 +168,8 @@ TEST(Routines, NestedWaitsRunOnWorldTime) {
     r->StartRoutine("Outer", r->Outer());
     EXPECT_EQ(r->log, (std::vector<std::string>{"outer@0", "inner-start@0"}));
     for (int i = 0; i < 100; ++i) w.Step();
-    EXPECT_EQ(r->log, (std::vector<std::string>{"outer@0", "inner-start@0", "inner-end@30", "outer-after@30",
-                                                "outer-end@90"}));
+    EXPECT_EQ(r->log,
+              (std::vector<std::string>{"outer@0", "inner-start@0", "inner-end@30", "outer-after@30", "outer-end@90"}));
     EXPECT_EQ(w.routines().Count(), 0u);
 }
 

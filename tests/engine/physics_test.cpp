@@ -55,7 +55,8 @@ struct SoldierOpts {
     std::vector<std::string> ignore{"soldier"};
 };
 
-GameObject* Soldier(World& w, const std::string& name, Vec3 pos, const SoldierOpts& o = {}, GameObject* parent = nullptr) {
+GameObject* Soldier(World& w, const std::string& name, Vec3 pos, const SoldierOpts& o = {},
+                    GameObject* parent = nullptr) {
     auto* obj = w.CreateObject(name, parent);
     obj->SetLocalPosition(pos);
     obj->AddComponent<Rigidbody2D>();

@@ -4,12 +4,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/core/World.h"
@@ -97,8 +97,8 @@ struct Picture {
     int r = int(rgb >> 16) & 255, g = int(rgb >> 8) & 255, b = int(rgb) & 255;
     if (std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(c.r) << "," << int(c.g)
-                                         << "," << int(c.b) << ", expected " << r << "," << g << "," << b;
+    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(c.r) << "," << int(c.g) << ","
+                                         << int(c.b) << ", expected " << r << "," << g << "," << b;
 }
 
 Camera* MakeCamera(World& w, Vec3 pos, float half) {

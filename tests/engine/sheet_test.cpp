@@ -27,8 +27,7 @@ protected:
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     // A package with exactly these parts, for layouts a spreadsheet program would not write.
-    std::string WriteZip(const std::string& name,
-                         const std::vector<std::pair<std::string, std::string>>& parts) {
+    std::string WriteZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parts) {
         std::string path = Path(name);
         int err = 0;
         zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -61,8 +60,8 @@ std::string WorkbookRels(const std::string& rels) {
 
 std::string Rel(const std::string& id, const std::string& kind, const std::string& target) {
     return "<Relationship Id=\"" + id +
-           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + kind +
-           "\" Target=\"" + target + "\"/>";
+           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + kind + "\" Target=\"" +
+           target + "\"/>";
 }
 
 std::string Worksheet(const std::string& rows) {
@@ -71,8 +70,7 @@ std::string Worksheet(const std::string& rows) {
 }
 
 // A minimal package around one worksheet body and an optional shared-string table.
-std::vector<std::pair<std::string, std::string>> OneSheetPackage(const std::string& rows,
-                                                                 const std::string& sst = "") {
+std::vector<std::pair<std::string, std::string>> OneSheetPackage(const std::string& rows, const std::string& sst = "") {
     std::vector<std::pair<std::string, std::string>> parts = {
         {"_rels/.rels", kRels},
         {"xl/workbook.xml", Workbook(R"(<sheet name="S" sheetId="1" r:id="rId1"/>)")},
@@ -84,8 +82,8 @@ std::vector<std::pair<std::string, std::string>> OneSheetPackage(const std::stri
     if (!sst.empty())
         parts.push_back(
             {"xl/sharedStrings.xml",
-             R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" +
-                 sst + "</sst>"});
+             R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + sst +
+                 "</sst>"});
     return parts;
 }
 
@@ -176,8 +174,7 @@ TEST_F(SheetTest, FollowsTheWorkbookToItsFirstSheetNotTheFileNames) {
          {"xl/_rels/workbook.xml.rels", WorkbookRels(Rel("rId1", "worksheet", "worksheets/sheet1.xml") +
                                                      Rel("rId7", "worksheet", "/xl/worksheets/sheet2.xml") +
                                                      Rel("rId9", "chartsheet", "chartsheets/sheet1.xml"))},
-         {"xl/worksheets/sheet1.xml",
-          Worksheet(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>old</t></is></c></row>)")},
+         {"xl/worksheets/sheet1.xml", Worksheet(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>old</t></is></c></row>)")},
          {"xl/worksheets/sheet2.xml",
           Worksheet(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>bosses</t></is></c></row>)")}});
     eng::SheetData s = MustRead(path);
@@ -240,14 +237,12 @@ TEST_F(SheetTest, BadFilesAreOneClearError) {
         {"malformed shared strings", withSheet("badsst.xlsx", "", "<si><t>x</si>"),
          "malformed XML in xl/sharedStrings.xml"},
         {"shared string out of range",
-         withSheet("sstrange.xlsx", R"(<row><c t="s"><v>3</v></c></row>)", "<si><t>x</t></si>"),
-         "shared string 3"},
+         withSheet("sstrange.xlsx", R"(<row><c t="s"><v>3</v></c></row>)", "<si><t>x</t></si>"), "shared string 3"},
         {"bad reference", withSheet("badref.xlsx", R"(<row><c r="1A"><v>1</v></c></row>)"),
          "bad cell reference \"1A\""},
         {"reference past the format's limit", withSheet("far.xlsx", R"(<row><c r="XFE1"><v>1</v></c></row>)"),
          "bad cell reference"},
-        {"grid too large", withSheet("huge.xlsx", R"(<row><c r="XFD1048576"><v>1</v></c></row>)"),
-         "too large"},
+        {"grid too large", withSheet("huge.xlsx", R"(<row><c r="XFD1048576"><v>1</v></c></row>)"), "too large"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -100,7 +100,12 @@ TEST(RectLayout, AnchorsPivotAndPassThrough) {
         {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 50}, {-502.5f, 1108, 100, 50}},
         {"bottom-right corner, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {80, 40}, {432.5f, -1168, 80, 40}},
         {"stretch across the top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-20, 120}, {-502.5f, 1048, 1005, 120}},
-        {"pivot position follows the anchors", {0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0.5f}, {5, 0}, {0, 10},
+        {"pivot position follows the anchors",
+         {0.25f, 0.5f},
+         {0.75f, 0.5f},
+         {0, 0.5f},
+         {5, 0},
+         {0, 10},
          {-256.25f + 5, -5, 512.5f, 10}},
     };
     for (const Case& c : cases) {
@@ -254,8 +259,8 @@ TEST(PointerDispatch, DragStartsPastTheThresholdAndGoesToTheNearestDragHandler) 
     u.Pointer(PointerInput::Kind::Up, {40, 0});
     u.w.Step();
     // The drag taken by the panel ends the button's press: no click at the release.
-    EXPECT_EQ(j, (std::vector<std::string>{"btn:down", "btn:up", "panel:begin", "panel:drag", "panel:drag",
-                                           "panel:end"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"btn:down", "btn:up", "panel:begin", "panel:drag", "panel:drag", "panel:end"}));
     EXPECT_NEAR(panelRec->events.back().position.x, UiWorld::Screen({40, 0}).x, kEps);
 
     // One object taking press, drag and click keeps its click when released over itself.
@@ -320,8 +325,9 @@ TEST(WidgetActions, ResolveByPathAndDispatchLikeThePointer) {
     log::Capture cap;
     std::vector<std::string> j;
     auto* screen = MakeRect(u.w, "MainUI", u.canvas, {0, 0}, {1125, 2436});
-    auto* btn = MakeRect(u.w, "btnStop", &MakeRect(u.w, "right", &screen->gameObject(), {300, -200}, {200, 200})
-                                               ->gameObject(), {10, 20}, {100, 100});
+    auto* btn =
+        MakeRect(u.w, "btnStop", &MakeRect(u.w, "right", &screen->gameObject(), {300, -200}, {200, 200})->gameObject(),
+                 {10, 20}, {100, 100});
     auto* rec = AddRecorder(&btn->gameObject(), j, "stop");
     auto* dyn = MakeCanvas(u.w, "DynamicCanvas");
     AddRecorder(&MakeRect(u.w, "tip", dyn, {0, 0}, {50, 50})->gameObject(), j, "tip");
@@ -353,8 +359,8 @@ TEST(WidgetActions, ResolveByPathAndDispatchLikeThePointer) {
     act(WidgetAction::Kind::Drag, "MainUI/right/btnStop", {-100, 120});
     u.w.Step();
     // A release over the pressed widget clicks, as a real pointer's does (recordings replay as played).
-    EXPECT_EQ(j, (std::vector<std::string>{"stop:down", "stop:up", "stop:click", "stop:begin", "stop:drag",
-                                           "stop:end"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"stop:down", "stop:up", "stop:click", "stop:begin", "stop:drag", "stop:end"}));
     ASSERT_EQ(rec->events.size(), 6u);
     rec->events.erase(rec->events.begin() + 2);
     EXPECT_NEAR(rec->events[2].position.x, centre.x, kEps);
@@ -374,7 +380,8 @@ TEST(RichText, ColourTagsSplitRunsAndPlainTextDropsThem) {
     const Case cases[] = {
         {"攻击力<color=#ff0000>+20</color>", "攻击力+20", {{"攻击力", false}, {"+20", true}}},
         {"<color=#00ff0080>绿</color><color=#0000ff>蓝</color>", "绿蓝", {{"绿", true}, {"蓝", true}}},
-        {"a<color=#ff0000>b<color=#00ff00>c</color>d</color>e", "abcde",
+        {"a<color=#ff0000>b<color=#00ff00>c</color>d</color>e",
+         "abcde",
          {{"a", false}, {"b", true}, {"c", true}, {"d", true}, {"e", false}}},
         {"<color=#ff00>x</color> <b>", "<color=#ff00>x</color> <b>", {{"<color=#ff00>x</color> <b>", false}}},
         {"<color=#ffffff>unclosed", "unclosed", {{"unclosed", true}}},

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/physics/RegisterModules.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/RegisterModules.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
 #include "framework/GameContext.h"

@@ -71,16 +71,11 @@ TEST(EnemyDefinitions, ElevenBossesInLevelOrderOnePerAttackKind) {
         int hp;
         float power;
     } plan[] = {
-        {"Boss_Slime", "史莱姆王", "DeleteOne", 600, 12},
-        {"Boss_Goblin", "哥布林投手", "Throw", 800, 11},
-        {"Boss_Knight", "黑甲骑士", "Sword", 1000, 11},
-        {"Boss_Dragon", "赤焰飞龙", "FireBullet", 1200, 10},
-        {"Boss_Trickster", "幻影术士", "Change", 1400, 10},
-        {"Boss_Mage", "烈焰法师", "RandomFire", 1600, 10},
-        {"Boss_Golem", "岩石魔像", "RockHit", 1800, 9},
-        {"Boss_Titan", "山岭巨人", "FallStone", 2000, 9},
-        {"Boss_Kraken", "深渊海妖", "ChangeLight", 2300, 9},
-        {"Boss_Reaper", "冥界死神", "DeleteTwo", 2600, 8},
+        {"Boss_Slime", "史莱姆王", "DeleteOne", 600, 12},    {"Boss_Goblin", "哥布林投手", "Throw", 800, 11},
+        {"Boss_Knight", "黑甲骑士", "Sword", 1000, 11},      {"Boss_Dragon", "赤焰飞龙", "FireBullet", 1200, 10},
+        {"Boss_Trickster", "幻影术士", "Change", 1400, 10},  {"Boss_Mage", "烈焰法师", "RandomFire", 1600, 10},
+        {"Boss_Golem", "岩石魔像", "RockHit", 1800, 9},      {"Boss_Titan", "山岭巨人", "FallStone", 2000, 9},
+        {"Boss_Kraken", "深渊海妖", "ChangeLight", 2300, 9}, {"Boss_Reaper", "冥界死神", "DeleteTwo", 2600, 8},
         {"Boss_Lich", "巫妖王", "RowRock", 3000, 8},
     };
     auto files = JsonFiles(kDefinitions);
@@ -96,8 +91,7 @@ TEST(EnemyDefinitions, ElevenBossesInLevelOrderOnePerAttackKind) {
         EXPECT_EQ(j["Bgm"], "bgm2");
         EXPECT_GE(j["Des"].get<std::string>().size(), 30u);
         EXPECT_FALSE(j["awardTypeArr"].empty());
-        for (auto& award : j["awardTypeArr"])
-            EXPECT_NE(AwardTypeFromName(award.get<std::string>()), AwardType::None);
+        for (auto& award : j["awardTypeArr"]) EXPECT_NE(AwardTypeFromName(award.get<std::string>()), AwardType::None);
     }
 }
 

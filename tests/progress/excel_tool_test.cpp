@@ -132,13 +132,13 @@ TEST(ExcelToolAwards, SplitAtEveryBarWithoutTrimming) {
 }
 
 TEST_F(ExcelToolTest, ConvertsEachBossRow) {
-    std::string path = Book(
-        "bosses.xlsx",
-        {Header(),
-         Descriptions(),
-         {1.0, 600.0, 12.0, "DeleteOne", "Boss_Slime", "史莱姆王", "LevelUp|SlowSpeed", "震碎底部一行。"},
-         {2.0, "800", "9.5", "deleteone", "Boss_Goblin", "哥布林投手", "LevelUp|", ""},
-         {3.0, 1000.0, 0.1, "FallStone", "Boss_Titan"}});
+    std::string path =
+        Book("bosses.xlsx",
+             {Header(),
+              Descriptions(),
+              {1.0, 600.0, 12.0, "DeleteOne", "Boss_Slime", "史莱姆王", "LevelUp|SlowSpeed", "震碎底部一行。"},
+              {2.0, "800", "9.5", "deleteone", "Boss_Goblin", "哥布林投手", "LevelUp|", ""},
+              {3.0, 1000.0, 0.1, "FallStone", "Boss_Titan"}});
     eng::log::Capture log;
     std::string error;
     auto items = ExcelTool::CreateItemArrayWithExcel(path, &error);
@@ -175,8 +175,7 @@ TEST_F(ExcelToolTest, HeadersOnlyOrFewerGiveNoItems) {
         std::vector<std::vector<Cell>> rows = {Header(), Descriptions()};
         rows.resize(n);
         std::string error;
-        EXPECT_TRUE(ExcelTool::CreateItemArrayWithExcel(Book("h" + std::to_string(n) + ".xlsx", rows), &error)
-                        .empty());
+        EXPECT_TRUE(ExcelTool::CreateItemArrayWithExcel(Book("h" + std::to_string(n) + ".xlsx", rows), &error).empty());
         EXPECT_EQ(error, "");
     }
 }
@@ -279,13 +278,12 @@ TEST_F(ExcelToolTest, WritesOneFilePerBossAndRemovesOnlyStaleDefinitions) {
 
     std::string error;
     std::vector<std::string> written;
-    ASSERT_TRUE(ExcelTool::WriteEnemyAssets({Item("Boss_Slime"), Item("Boss_Goblin")}, out.string(), &error,
-                                            &written))
+    ASSERT_TRUE(ExcelTool::WriteEnemyAssets({Item("Boss_Slime"), Item("Boss_Goblin")}, out.string(), &error, &written))
         << error;
     EXPECT_THAT(written, ElementsAre("01_Boss_Slime.json", "02_Boss_Goblin.json"));
-    EXPECT_EQ(Listing(out), (std::vector<std::string>{"01_Boss_Slime.json", "01_Boss_Slime.json.meta",
-                                                      "02_Boss_Goblin.json", "07_folder.json", "1_short.json",
-                                                      "notes.json", "readme.txt"}));
+    EXPECT_EQ(Listing(out),
+              (std::vector<std::string>{"01_Boss_Slime.json", "01_Boss_Slime.json.meta", "02_Boss_Goblin.json",
+                                        "07_folder.json", "1_short.json", "notes.json", "readme.txt"}));
     EXPECT_EQ(ReadFile(out / "02_Boss_Goblin.json"), ExcelTool::EnemyJson(Item("Boss_Goblin")));
 }
 
@@ -336,8 +334,7 @@ TEST_F(ExcelToolTest, ImportCommandLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_FALSE(fs::exists(dir_ / "out"));
 
-    std::vector<std::vector<Cell>> rows = {
-        Header(), Descriptions(), {1.0, 600.0, 12.0, "DeleteOne", "Boss_Slime"}};
+    std::vector<std::vector<Cell>> rows = {Header(), Descriptions(), {1.0, 600.0, 12.0, "DeleteOne", "Boss_Slime"}};
     std::string good = Book("good.xlsx", rows);
     EXPECT_EQ(run(good + " " + (dir_ / "out").string()), 0);
     EXPECT_EQ(Listing(dir_ / "out"), std::vector<std::string>{"01_Boss_Slime.json"});

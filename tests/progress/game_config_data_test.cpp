@@ -80,9 +80,8 @@ TEST_F(GameConfigDataTest, ErrorTextNamesTheFileAndTheZeroBasedLine) {
 }
 
 TEST_F(GameConfigDataTest, Lookups) {
-    GameConfigData table(
-        "Level\tAttack\tResources\nd\td\td\n1\t10\tKnight_1\n2\t18\tKnight_1\n3\t27\tKnight_2\n",
-        "upgrade.txt");
+    GameConfigData table("Level\tAttack\tResources\nd\td\td\n1\t10\tKnight_1\n2\t18\tKnight_1\n3\t27\tKnight_2\n",
+                         "upgrade.txt");
     ASSERT_EQ(table.getLines().size(), 3u);
     EXPECT_EQ(table.getLine(0)->at("Attack"), "10");
     EXPECT_EQ(table.getLine(2)->at("Resources"), "Knight_2");

@@ -67,9 +67,10 @@ TEST_F(Props, BombClearsTheBottomThreeRowsAndDropsTheRestThreeRows) {
     for (int r = 3; r < R; ++r)
         for (int c = 0; c < C; ++c)
             if (At(r, c) != BlockType::Model)
-                map->ChangeType(r, c, (r + c) % 3 == 0 ? BlockType::Obstacle
-                                      : (r * c) % 4 == 1 ? BlockType::Empty
-                                                         : BlockType::Static);
+                map->ChangeType(r, c,
+                                (r + c) % 3 == 0   ? BlockType::Obstacle
+                                : (r * c) % 4 == 1 ? BlockType::Empty
+                                                   : BlockType::Static);
     auto before = Snapshot();
     rm->Prop1->SetValue(2);
     rm->UseProp(1);

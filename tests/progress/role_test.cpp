@@ -38,9 +38,7 @@ protected:
         ASSERT_TRUE(rm);
     }
     int Bosses() const { return int(rm->enemyDataArr.size()); }
-    nlohmann::ordered_json Stored() {
-        return nlohmann::ordered_json::parse(session->prefs().GetString("saveData"));
-    }
+    nlohmann::ordered_json Stored() { return nlohmann::ordered_json::parse(session->prefs().GetString("saveData")); }
     void Store(const std::string& text) {
         session.reset();
         eng::Prefs(dir.path()).SetString("saveData", text);
@@ -136,10 +134,11 @@ TEST_F(Progress, TheRecordKeepsItsMembersInOrderAndReadsBack) {
     auto j = Stored();
     std::vector<std::string> keys;
     for (auto& [k, v] : j.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"Gold", "Prop1", "Prop2", "Prop3", "Prop4", "Pericycle", "ShowPericycle",
-                                              "Level", "SoldierLv", "downTime", "unlockList", "kType", "leftPos_x",
-                                              "leftPos_y", "rightPos_x", "rightPos_y", "downPos_x", "downPos_y",
-                                              "rotatePos_x", "rotatePos_y", "fastPos_x", "fastPos_y"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Gold",       "Prop1",         "Prop2",     "Prop3",       "Prop4",
+                                              "Pericycle",  "ShowPericycle", "Level",     "SoldierLv",   "downTime",
+                                              "unlockList", "kType",         "leftPos_x", "leftPos_y",   "rightPos_x",
+                                              "rightPos_y", "downPos_x",     "downPos_y", "rotatePos_x", "rotatePos_y",
+                                              "fastPos_x",  "fastPos_y"}));
     EXPECT_EQ(j["Pericycle"], 1);
     EXPECT_EQ(j["Level"], 1);
     EXPECT_EQ(j["unlockList"].size(), size_t(Bosses()));
@@ -200,7 +199,8 @@ TEST_F(Progress, LoadCorrectsWhatCannotBePlayed) {
     Store(R"({"Level":1,"Pericycle":1,"unlockList":[true,true]})");
     EXPECT_TRUE(rm->unlockList[0] && rm->unlockList[1]);
     EXPECT_FALSE(rm->unlockList[2]);
-    Store(R"({"Level":1,"Pericycle":1,"unlockList":[true,true,true,true,true,true,true,true,true,true,true,true,true]})");
+    Store(
+        R"({"Level":1,"Pericycle":1,"unlockList":[true,true,true,true,true,true,true,true,true,true,true,true,true]})");
     EXPECT_EQ(rm->unlockList.size(), size_t(Bosses()));
 }
 

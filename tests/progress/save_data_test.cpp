@@ -9,9 +9,7 @@
 
 namespace {
 
-bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 SaveData MustRead(const std::string& text) {
     std::string error;
@@ -21,12 +19,11 @@ SaveData MustRead(const std::string& text) {
 }
 
 TEST(SaveData, ANewRecordWritesEveryMemberInOrderWithItsDefault) {
-    EXPECT_EQ(
-        SaveData{}.ToJson(),
-        R"({"Gold":0,"Prop1":0,"Prop2":0,"Prop3":0,"Prop4":0,"Pericycle":0,"ShowPericycle":0,"Level":0,)"
-        R"("SoldierLv":0,"downTime":0.0,"unlockList":[],"kType":0,"leftPos_x":-510.0,"leftPos_y":-906.0,)"
-        R"("rightPos_x":-4.0,"rightPos_y":-906.0,"downPos_x":-256.0,"downPos_y":-1055.0,"rotatePos_x":527.0,)"
-        R"("rotatePos_y":-908.0,"fastPos_x":-256.0,"fastPos_y":-758.0})");
+    EXPECT_EQ(SaveData{}.ToJson(),
+              R"({"Gold":0,"Prop1":0,"Prop2":0,"Prop3":0,"Prop4":0,"Pericycle":0,"ShowPericycle":0,"Level":0,)"
+              R"("SoldierLv":0,"downTime":0.0,"unlockList":[],"kType":0,"leftPos_x":-510.0,"leftPos_y":-906.0,)"
+              R"("rightPos_x":-4.0,"rightPos_y":-906.0,"downPos_x":-256.0,"downPos_y":-1055.0,"rotatePos_x":527.0,)"
+              R"("rotatePos_y":-908.0,"fastPos_x":-256.0,"fastPos_y":-758.0})");
 }
 
 TEST(SaveData, ARecordReadsBackAsWritten) {

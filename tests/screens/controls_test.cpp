@@ -252,11 +252,11 @@ TEST_F(Editor, ReturnStoresTheDraggedPlacesAndResetThenReturnStoresTheDefaults) 
     w->Step();
     Click("SetUI/resetBtn");
     Click("SetUI/returnBtn");
-    const float stored[] = {role().leftPos_x, role().leftPos_y,   role().rightPos_x,  role().rightPos_y,
-                            role().downPos_x, role().downPos_y,   role().rotatePos_x, role().rotatePos_y,
+    const float stored[] = {role().leftPos_x, role().leftPos_y, role().rightPos_x,  role().rightPos_y,
+                            role().downPos_x, role().downPos_y, role().rotatePos_x, role().rotatePos_y,
                             role().fastPos_x, role().fastPos_y};
-    const float defaults[] = {Defines::leftPos_x, Defines::leftPos_y,   Defines::rightPos_x,  Defines::rightPos_y,
-                              Defines::downPos_x, Defines::downPos_y,   Defines::rotatePos_x, Defines::rotatePos_y,
+    const float defaults[] = {Defines::leftPos_x, Defines::leftPos_y, Defines::rightPos_x,  Defines::rightPos_y,
+                              Defines::downPos_x, Defines::downPos_y, Defines::rotatePos_x, Defines::rotatePos_y,
                               Defines::fastPos_x, Defines::fastPos_y};
     for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(stored[i], defaults[i]) << i;
 }

@@ -67,18 +67,23 @@ TEST_F(Ads, OutcomesByModeReachThePumpAsStepsOrTips) {
     SDKManager& ads = *SDKManager::Instance;
     for (const Case& c : cases) {
         SDKManager::mode = c.mode;
-        if (c.mode == AdMode::nofill) Steps(300);  // several loads have failed by now
-        else ASSERT_TRUE(WaitForVideo()) << int(c.mode);
+        if (c.mode == AdMode::nofill)
+            Steps(300);  // several loads have failed by now
+        else
+            ASSERT_TRUE(WaitForVideo()) << int(c.mode);
         Steps(80);  // earlier tips go
         int success = 0, fail = 0;
-        ads.SendAdMsg(ADMsgType::Reward, [&] { ++success; }, [&] { ++fail; });
+        ads.SendAdMsg(
+            ADMsgType::Reward, [&] { ++success; }, [&] { ++fail; });
         Steps(c.stepsToOutcome - 1);
         EXPECT_EQ(success + fail, 0) << int(c.mode);
         w->Step();
         EXPECT_EQ(success, c.wantSuccess) << int(c.mode);
         EXPECT_EQ(fail, c.wantFail) << int(c.mode);
-        if (c.tip) EXPECT_EQ(Tips(), (std::vector<std::string>{c.tip})) << int(c.mode);
-        else EXPECT_TRUE(Tips().empty()) << int(c.mode);
+        if (c.tip)
+            EXPECT_EQ(Tips(), (std::vector<std::string>{c.tip})) << int(c.mode);
+        else
+            EXPECT_TRUE(Tips().empty()) << int(c.mode);
         Steps(80);
         EXPECT_EQ(success + fail, c.wantSuccess + c.wantFail) << "exactly one outcome";
     }
@@ -90,9 +95,11 @@ TEST_F(Ads, ANewerRequestReplacesThePendingStepsAndASkipWithoutFailStepIsSilent)
     int first = 0, second = 0;
     SDKManager& ads = *SDKManager::Instance;
     ASSERT_TRUE(WaitForVideo());
-    ads.SendAdMsg(ADMsgType::Reward, [&] { ++first; }, nullptr);
+    ads.SendAdMsg(
+        ADMsgType::Reward, [&] { ++first; }, nullptr);
     Steps(10);
-    ads.SendAdMsg(ADMsgType::Reward, [&] { ++second; }, nullptr);  // the video is still on screen
+    ads.SendAdMsg(
+        ADMsgType::Reward, [&] { ++second; }, nullptr);  // the video is still on screen
     w->Step();
     EXPECT_EQ(Tips(), (std::vector<std::string>{"请先加载广告或等广告加载完成"}));
     Steps(300);
@@ -101,7 +108,8 @@ TEST_F(Ads, ANewerRequestReplacesThePendingStepsAndASkipWithoutFailStepIsSilent)
 
     SDKManager::mode = AdMode::skip;
     ASSERT_TRUE(WaitForVideo());
-    ads.SendAdMsg(ADMsgType::Reward, [&] { ++second; }, nullptr);
+    ads.SendAdMsg(
+        ADMsgType::Reward, [&] { ++second; }, nullptr);
     Steps(90);
     EXPECT_EQ(second, 1);
     EXPECT_TRUE(ads.adQueue.empty());

@@ -91,7 +91,8 @@ TEST_F(Framework, TheForwarderIsAttachedOnceAndMakesItsObjectHittable) {
     t->onClick.Add({this, "count"}, [&](eng::GameObject*, const eng::PointerEventData&) { ++clicks; });
     Click("bare");
     EXPECT_EQ(clicks, 2);
-    UIEventTrigger::Assign(t->onClick, {this, "once"}, [&](eng::GameObject*, const eng::PointerEventData&) { clicks += 10; });
+    UIEventTrigger::Assign(t->onClick, {this, "once"},
+                           [&](eng::GameObject*, const eng::PointerEventData&) { clicks += 10; });
     Click("bare");
     EXPECT_EQ(clicks, 12);
 }

@@ -26,13 +26,13 @@
 #include "progress/GameConfig.h"
 #include "progress/Register.h"
 #include "progress/RoleManaager.h"
-#include "tests/support/GameTestServices.h"
 #include "screens/EnemyDesUI.h"
 #include "screens/EnemyUI.h"
 #include "screens/MainUI.h"
 #include "screens/Register.h"
 #include "screens/StrengthenUI.h"
 #include "screens/UIManager.h"
+#include "tests/support/GameTestServices.h"
 
 namespace {
 
@@ -95,8 +95,7 @@ protected:
 
     std::string Column(int lv, const std::string& column) const {
         auto row = config->getUpgradeData(std::to_string(lv));
-        return row && row->count(column) ? row->at(column)
-                                         : "<no " + column + " for level " + std::to_string(lv) + ">";
+        return row && row->count(column) ? row->at(column) : "<no " + column + " for level " + std::to_string(lv) + ">";
     }
     int Cost(int lv) const { return std::stoi(Column(lv, "Consumption")); }
 
@@ -141,8 +140,7 @@ TEST_F(GalleryWorld, UpgradeBuysOneLevelExactlyWhenTheGoldCoversThePrice) {
         int goldOverPrice;  // the gold owned minus the price of the next level
     };
     for (Case c : {Case{1, -1}, Case{1, 0}, Case{3, 5}, Case{top - 1, 0}, Case{top - 1, -1}}) {
-        SCOPED_TRACE("level " + std::to_string(c.lv) + ", gold over price " +
-                     std::to_string(c.goldOverPrice));
+        SCOPED_TRACE("level " + std::to_string(c.lv) + ", gold over price " + std::to_string(c.goldOverPrice));
         role->SoldierLv = c.lv;
         const int gold = Cost(c.lv) + c.goldOverPrice;
         role->Gold->SetValue(gold);

@@ -72,8 +72,9 @@ TEST_F(Hud, PowerMarkerRidesFiveHundredThirtyUnitsAndHitPointsFillTheBar) {
 TEST_F(Hud, NextPieceIconAndTurn) {
     eng::GameObject* icon = Obj("MainUI/blockShow/icon");
     auto* img = icon->GetComponent<eng::Image>();
-    const char* paths[] = {"icon_block/Block_T", "icon_block/Block_I", "icon_block/Block_O", "icon_block/Block_Z",
-                           "icon_block/Block_L", "icon_block/Block_Z_Mirror", "icon_block/Block_L_Mirror"};
+    const char* paths[] = {"icon_block/Block_T",       "icon_block/Block_I", "icon_block/Block_O",
+                           "icon_block/Block_Z",       "icon_block/Block_L", "icon_block/Block_Z_Mirror",
+                           "icon_block/Block_L_Mirror"};
     for (int type = 0; type < 7; ++type) {
         hud->UpdateTetrisIcon(type, type % 4);
         EXPECT_EQ(img->sprite->path, paths[type]) << type;
@@ -137,8 +138,10 @@ TEST_F(Hud, AnEmptyPropAsksForAVideoWhoseOutcomeDecidesTheGrant) {
     };
     for (const Case& c : cases) {
         SDKManager::mode = c.mode;
-        if (c.mode == AdMode::nofill) Steps(300);  // the loader's loads have failed
-        else ASSERT_TRUE(WaitForVideo()) << int(c.mode);
+        if (c.mode == AdMode::nofill)
+            Steps(300);  // the loader's loads have failed
+        else
+            ASSERT_TRUE(WaitForVideo()) << int(c.mode);
         Steps(80);  // earlier tips go
         PropertyElement<int>* count = role().PropCount(c.prop);
         count->SetValue(0);

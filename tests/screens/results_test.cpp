@@ -33,7 +33,8 @@ protected:
         game().OnReset();
         ui().CloseUI("ControllerUI");
         MapManager::Instance->DeleteAll([] {
-            if (auto* loss = UIManager::Instance->ShowUI<LossUI>("LossUI")) loss->InitReward(RoleManaager::Instance->sumGold);
+            if (auto* loss = UIManager::Instance->ShowUI<LossUI>("LossUI"))
+                loss->InitReward(RoleManaager::Instance->sumGold);
         });
         if (!StepUntil([&] { return ui().Find("LossUI") != nullptr; }, 300)) return nullptr;
         return ui().GetUI<LossUI>("LossUI");
@@ -127,8 +128,9 @@ TEST_F(Results, TheRewardAreasExplainThemselves) {
     WinUI* win = Win(3);
     ASSERT_NE(win, nullptr);
     Steps(30);
-    const char* tips[] = {"", "炸弹可炸掉最底下3排", "冰冻可阻止BOSS使用技能3次", "减速可降低下落速度",
-                          "锤子可敲掉场面上的所有障碍物", ""};
+    const char* tips[] = {
+        "", "炸弹可炸掉最底下3排", "冰冻可阻止BOSS使用技能3次", "减速可降低下落速度", "锤子可敲掉场面上的所有障碍物",
+        ""};
     for (int p = 0; p <= 5; ++p) {
         win->InitReward(3, p);
         Click("WinUI/bg/grid/prop");

@@ -64,11 +64,13 @@ TEST_F(Title, TheDialogRunsItsStepsOnceEvenWhenShownTwice) {
     int ok = 0, no = 0;
     ui().ShowUI<MsgUI>("MsgUI");
     MsgUI* dialog = ui().ShowUI<MsgUI>("MsgUI");
-    dialog->Init("？", [&] { ++ok; }, [&] { ++no; });
+    dialog->Init(
+        "？", [&] { ++ok; }, [&] { ++no; });
     Click("MsgUI/bg/content/okBtn");
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(no, 0);
-    ui().ShowUI<MsgUI>("MsgUI")->Init("？", [&] { ++ok; }, nullptr);
+    ui().ShowUI<MsgUI>("MsgUI")->Init(
+        "？", [&] { ++ok; }, nullptr);
     Click("MsgUI/bg/content/noBtn");  // no step given: it just closes
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(ui().Find("MsgUI"), nullptr);

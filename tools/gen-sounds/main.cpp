@@ -20,18 +20,10 @@ constexpr double kDt = 1.0 / kRate;
 
 using Buffer = std::vector<float>;
 
-size_t Samples(double seconds) {
-    return size_t(std::lround(seconds * kRate));
-}
-double MidiHz(double note) {
-    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-}
-double Cents(double c) {
-    return std::pow(2.0, c / 1200.0);
-}
-double Clamp01(double x) {
-    return std::clamp(x, 0.0, 1.0);
-}
+size_t Samples(double seconds) { return size_t(std::lround(seconds * kRate)); }
+double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double Cents(double c) { return std::pow(2.0, c / 1200.0); }
+double Clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 double SmoothStep(double a, double b, double x) {
     const double t = Clamp01((x - a) / (b - a));
     return t * t * (3 - 2 * t);
@@ -67,9 +59,7 @@ struct Phase {
     }
 };
 
-double Sine(double p) {
-    return std::sin(2 * kPi * p);
-}
+double Sine(double p) { return std::sin(2 * kPi * p); }
 
 double PolyBlep(double t, double dt) {
     if (t < dt) {
@@ -142,12 +132,8 @@ private:
 // ---------------------------------------------------------------------------------------------------------
 // Envelopes
 
-double Decay(double t, double tau) {
-    return t < 0 ? 0 : std::exp(-t / tau);
-}
-double Attack(double t, double a) {
-    return a <= 0 ? 1 : Clamp01(t / a);
-}
+double Decay(double t, double tau) { return t < 0 ? 0 : std::exp(-t / tau); }
+double Attack(double t, double a) { return a <= 0 ? 1 : Clamp01(t / a); }
 
 // Attack, decay to sustain, hold while the gate is open, then release from wherever the level was.
 double Adsr(double t, double a, double d, double s, double r, double gate) {
@@ -175,8 +161,7 @@ void Fade(Buffer& b, double inSec, double outSec) {
     const size_t in = std::min(b.size(), Samples(inSec));
     const size_t out = std::min(b.size(), Samples(outSec));
     for (size_t i = 0; i < in; ++i) b[i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / double(in)));
-    for (size_t i = 0; i < out; ++i)
-        b[b.size() - 1 - i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / double(out)));
+    for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / double(out)));
 }
 
 // Calls f(t) for every sample of a fresh buffer `seconds` long. The last few milliseconds fade out, so a note
@@ -207,9 +192,7 @@ void Normalize(Buffer& b, double peakDb) {
     for (float& x : b) x = float(x * g);
 }
 
-void FitLength(Buffer& b, double seconds) {
-    b.resize(Samples(seconds), 0);
-}
+void FitLength(Buffer& b, double seconds) { b.resize(Samples(seconds), 0); }
 
 // A music loop's notes ring on past its end; adding that overhang to the start makes the loop's join
 // sound exactly like the music continuing.
@@ -253,8 +236,7 @@ private:
 // A small Schroeder/Freeverb-style room: damped parallel combs into series allpasses.
 class Reverb {
 public:
-    Reverb(double room, double damp, double wet, double dry = 1.0)
-        : room_(room), damp_(damp), wet_(wet), dry_(dry) {
+    Reverb(double room, double damp, double wet, double dry = 1.0) : room_(room), damp_(damp), wet_(wet), dry_(dry) {
         for (int n : {558, 594, 638, 678, 711, 745}) combs_.push_back({Buffer(size_t(n), 0), 0, 0});
         for (int n : {278, 220, 170}) allpasses_.push_back({Buffer(size_t(n), 0), 0});
     }
@@ -330,15 +312,13 @@ Buffer Chime(double hz, double seconds, double tau) {
 Buffer MakeMatch() {
     Buffer out(Samples(0.6), 0);
     const double notes[] = {84, 88, 91, 96};  // C6 E6 G6 C7
-    for (int i = 0; i < 4; ++i)
-        AddAt(out, i * 0.062, Chime(MidiHz(notes[i]), 0.5, 0.22 - i * 0.02), 1.0 - i * 0.08);
+    for (int i = 0; i < 4; ++i) AddAt(out, i * 0.062, Chime(MidiHz(notes[i]), 0.5, 0.22 - i * 0.02), 1.0 - i * 0.08);
     Rng rng(7);
     for (int i = 0; i < 5; ++i) {  // sparkles above the last note
         const double start = 0.2 + 0.05 * i + 0.02 * rng.Next();
         const double hz = MidiHz(100 + int(rng.Next() * 5) * 2);
         Phase p;
-        AddAt(out, start,
-              Render(0.09, [&](double t) { return Sine(p.Tick(hz)) * Attack(t, 0.002) * Decay(t, 0.025); }),
+        AddAt(out, start, Render(0.09, [&](double t) { return Sine(p.Tick(hz)) * Attack(t, 0.002) * Decay(t, 0.025); }),
               0.18);
     }
     Echo echo(0.09, 0.3, 0.22);
@@ -357,8 +337,8 @@ Buffer MakeLand() {
     Phase thump;
     Buffer out = Render(0.2, [&](double t) {
         const double low = Sine(thump.Tick(55 + 95 * Decay(t, 0.03))) * Decay(t, 0.05);
-        const double whoosh = air.Lp(rng.Bipolar(), 300 + 2200 * Decay(t, 0.05)) * SmoothStep(0, 0.008, t) *
-                              Decay(t, 0.045) * 0.6;
+        const double whoosh =
+            air.Lp(rng.Bipolar(), 300 + 2200 * Decay(t, 0.05)) * SmoothStep(0, 0.008, t) * Decay(t, 0.045) * 0.6;
         const double knock = contact.Bp(rng.Bipolar(), 900, 2) * Decay(t, 0.01) * 0.35;
         return (low + whoosh + knock) * Attack(t, 0.0015);
     });
@@ -380,10 +360,9 @@ Buffer MakeSwoosh() {
         const double n = rng.Bipolar();
         const double air = band.Bp(n, sweep, 2.4) + 0.4 * band2.Bp(n, sweep * 1.9, 4) + 0.5 * low.Lp(n, 420);
         const double ts = t - 0.16;
-        const double ring =
-            ts < 0 ? 0
-                   : (Sine(r1.Tick(3150)) + 0.7 * Sine(r2.Tick(4420)) + 0.4 * Sine(r3.Tick(5870))) *
-                         Attack(ts, 0.01) * Decay(ts, 0.11) * 0.05;
+        const double ring = ts < 0 ? 0
+                                   : (Sine(r1.Tick(3150)) + 0.7 * Sine(r2.Tick(4420)) + 0.4 * Sine(r3.Tick(5870))) *
+                                         Attack(ts, 0.01) * Decay(ts, 0.11) * 0.05;
         return air * env + ring;
     });
     Reverb room(0.6, 0.4, 0.15);
@@ -429,8 +408,7 @@ Buffer MakeFire() {
         const double flicker = 0.65 + 0.35 * std::tanh(6 * flickerLp.Lp(rng.Bipolar(), 25));
         const double n = rng.Bipolar();
         // A flame roars low: the band is kept under a darkening low-pass so it does not turn into hiss.
-        const double flame =
-            dark.Lp(roar.Bp(n, centre, 0.7) * 1.4 + rumble.Lp(rng.Bipolar(), 200) * 1.4, 2200);
+        const double flame = dark.Lp(roar.Bp(n, centre, 0.7) * 1.4 + rumble.Lp(rng.Bipolar(), 200) * 1.4, 2200);
         const double ignite = hiss.Hp(n, 2500) * Decay(t, 0.05) * SmoothStep(0, 0.015, t) * 0.3;
         if (rng.Next() < 0.003) crackle = 1;
         crackle *= 0.9;
@@ -545,8 +523,7 @@ Buffer MakePop() {
     Buffer out = Render(0.15, [&](double t) {
         const double body = Sine(p.Tick(180 + 520 * Decay(t, 0.015))) * Decay(t, 0.045);
         const double n = rng.Bipolar();
-        const double hit =
-            transient.Bp(n, 2500, 1) * Decay(t, 0.004) * 1.2 + snap.Hp(n, 5000) * Decay(t, 0.01) * 0.2;
+        const double hit = transient.Bp(n, 2500, 1) * Decay(t, 0.004) * 1.2 + snap.Hp(n, 5000) * Decay(t, 0.01) * 0.2;
         return (body + hit) * Attack(t, 0.0008);
     });
     Fade(out, 0, 0.02);
@@ -571,8 +548,7 @@ Buffer Snare(double gain, uint64_t seed) {
     Phase a, b;
     Svf band, hp;
     return Render(0.3, [&](double t) {
-        const double tone =
-            Sine(a.Tick(185)) * Decay(t, 0.045) * 0.5 + Sine(b.Tick(330)) * Decay(t, 0.03) * 0.25;
+        const double tone = Sine(a.Tick(185)) * Decay(t, 0.045) * 0.5 + Sine(b.Tick(330)) * Decay(t, 0.03) * 0.25;
         const double n = rng.Bipolar();
         const double noise = (band.Bp(n, 2000, 0.6) * 0.8 + hp.Hp(n, 4500) * 0.35) * Decay(t, 0.085);
         return (tone + noise) * Attack(t, 0.001) * gain;
@@ -641,8 +617,7 @@ Buffer Lead(double hz, double gate) {
 }
 
 // Pad: three detuned saws per note, slow to swell and slow to fade; the detuning gives the chorus.
-Buffer Pad(const std::vector<double>& notes, double gate, double cutoff, double attack, double release,
-           uint64_t seed) {
+Buffer Pad(const std::vector<double>& notes, double gate, double cutoff, double attack, double release, uint64_t seed) {
     Rng rng(seed);
     std::vector<Phase> phases(notes.size() * 3);
     for (Phase& p : phases) p.p = rng.Next();
@@ -772,8 +747,7 @@ Buffer MakeBattleMusic() {
             AddAt(bass, loop.Sec(b0 + e * 0.5), Bass(MidiHz(ch.bass + octave[e]), loop.Sec(0.4)), 1.0);
         AddAt(pad, loop.Sec(b0), Pad(ch.tones, loop.Sec(3.8), 1500, 0.15, 0.25, seed++), 1.0);
     }
-    for (const Note& n : melody)
-        AddAt(lead, loop.Sec(n.beat), Lead(MidiHz(n.midi), loop.Sec(n.length) * 0.9), 1.0);
+    for (const Note& n : melody) AddAt(lead, loop.Sec(n.beat), Lead(MidiHz(n.midi), loop.Sec(n.length) * 0.9), 1.0);
 
     const size_t length = loop.length();
     for (Buffer* stem : {&drums, &duck, &bass, &arp, &pad, &lead}) FoldTail(*stem, length);
@@ -786,8 +760,7 @@ Buffer MakeBattleMusic() {
     Buffer send(length), mix(length);
     for (size_t i = 0; i < length; ++i) {
         const double pumped = 1 - 0.4 * std::min(1.0, double(duck[i]));
-        const double music =
-            bass[i] * 0.42 * pumped + arp[i] * 0.2 * pumped + pad[i] * 0.22 * pumped + lead[i] * 0.3;
+        const double music = bass[i] * 0.42 * pumped + arp[i] * 0.2 * pumped + pad[i] * 0.22 * pumped + lead[i] * 0.3;
         mix[i] = float(drums[i] * 0.75 + music);
         send[i] = float(arp[i] * 0.2 + pad[i] * 0.2 + lead[i] * 0.3 + drums[i] * 0.08);
     }
@@ -826,8 +799,7 @@ Buffer MakeTitleMusic() {
         {24, 1, 74},   {25, 0.5, 72},   {25.5, 0.5, 70}, {26, 2, 69},  //
         {28, 3, 67},
     };
-    Buffer pad = loop.Stem(), keys = loop.Stem(), bass = loop.Stem(), flute = loop.Stem(),
-           shaker = loop.Stem();
+    Buffer pad = loop.Stem(), keys = loop.Stem(), bass = loop.Stem(), flute = loop.Stem(), shaker = loop.Stem();
     uint64_t seed = 300;
     for (int bar = 0; bar < 8; ++bar) {
         const double b0 = bar * 4;
@@ -838,8 +810,7 @@ Buffer MakeTitleMusic() {
         static const int pattern[8] = {0, 2, 1, 3, 0, 2, 1, 3};
         for (int e = 0; e < 8; ++e) {
             const double note = ch.voicing[size_t(pattern[e])] + (e == 3 || e == 7 ? 12 : 0);
-            AddAt(keys, loop.Sec(b0 + e * 0.5), ElectricPiano(MidiHz(note), loop.Sec(0.45)),
-                  e % 4 == 0 ? 1.0 : 0.7);
+            AddAt(keys, loop.Sec(b0 + e * 0.5), ElectricPiano(MidiHz(note), loop.Sec(0.45)), e % 4 == 0 ? 1.0 : 0.7);
             AddAt(shaker, loop.Sec(b0 + e * 0.5), Shaker(e % 2 ? 0.5 : 1.0, seed++), 1.0);
         }
         AddAt(bass, loop.Sec(b0), SoftBass(MidiHz(ch.bass), loop.Sec(2.4)), 1.0);
@@ -925,8 +896,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        std::fprintf(stderr, "gen-sounds: cannot create %s: %s\n", dir.string().c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "gen-sounds: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
         return 1;
     }
     const Sound sounds[] = {

@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
     if (!error.empty()) return Fail(2, error);
 
     std::vector<std::string> written;
-    if (!ExcelTool::WriteEnemyAssets(items, args[1], &error, &written))
-        return Fail(1, args[0] + ": " + error);
+    if (!ExcelTool::WriteEnemyAssets(items, args[1], &error, &written)) return Fail(1, args[0] + ": " + error);
     std::printf("wrote %zu enemy definitions to %s\n", written.size(), args[1].c_str());
     return 0;
 }
