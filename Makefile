@@ -1,8 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
-export SDL_AUDIODRIVER_TEST := dummy
 
-.PHONY: deps play test bench build-dev build-asan build-release clean
+.PHONY: deps format-check play test bench build-dev build-asan build-release clean
 
 deps:
 	@scripts/install-deps
@@ -19,10 +18,13 @@ build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+format-check: deps
+	@scripts/check-format
+
 play: build-release
 	./build/release/velkaro $(ARGS)
 
-test: build-dev build-asan
+test: format-check build-dev build-asan
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset dev -j $(JOBS)
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset asan -j $(JOBS)
 
