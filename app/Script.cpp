@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/core/Numbers.h"
+
 namespace {
 
 bool ParseLong(const std::string& s, long* out) {
@@ -12,10 +14,7 @@ bool ParseLong(const std::string& s, long* out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ParseFloat(const std::string& s, float* out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
+bool ParseFloat(const std::string& s, float* out) { return eng::ParseNumber(s, out); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/Numbers.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 
@@ -37,10 +38,11 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     std::string_view s = TrimBlanks(text);
     T value{};
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return false;
     if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) return false;
+        if (!eng::ParseNumber(s, &value) || !std::isfinite(value)) return false;
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+        if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return false;
     }
     out = value;
     return true;
@@ -76,10 +78,8 @@ private:
 // Readers narrow the double they read to a float; where the shortest text would narrow to the
 // neighbouring float (one such float exists), the exact value is written instead.
 double FloatForJson(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     double d = value;
-    if (ec == std::errc()) std::from_chars(buf, end, d);
+    eng::ParseNumber(eng::ShortestText(value), &d);
     return float(d) == value ? d : double(value);
 }
 

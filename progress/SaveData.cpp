@@ -1,10 +1,11 @@
 #include "progress/SaveData.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Numbers.h"
 
 namespace {
 
@@ -20,13 +21,11 @@ void AppendFloat(std::string& out, float value) {
         out += "null";
         return;
     }
-    char buf[40];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    std::string text = eng::ShortestText(value);
     double viaDouble = 0;
-    std::from_chars(buf, end, viaDouble);
+    eng::ParseNumber(text, &viaDouble);
     if (float(viaDouble) != value || std::signbit(float(viaDouble)) != std::signbit(value))
-        end = std::to_chars(buf, buf + sizeof buf, double(value)).ptr;
-    std::string_view text(buf, size_t(end - buf));
+        text = eng::ShortestText(double(value));
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }

@@ -1,13 +1,10 @@
 #include "screens/EnemyDesUI.h"
 
-#include <charconv>
 #include <string>
 
-std::string FormatPowerSeconds(float power) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, power, std::chars_format::general);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(power);
-}
+#include "engine/core/Numbers.h"
+
+std::string FormatPowerSeconds(float power) { return eng::GeneralText(power); }
 
 void EnemyDesUI::Awake() {
     // Wired at creation rather than at the first frame, so a tap in the step after opening counts.

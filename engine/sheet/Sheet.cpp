@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/Numbers.h"
+
 namespace eng {
 namespace {
 
@@ -215,13 +217,9 @@ std::vector<std::string> ReadSharedStrings(const Book& book, const std::string& 
 
 std::string FormatNumber(std::string_view raw) {
     double x = 0;
-    auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), x);
-    if (ec != std::errc() || p != raw.data() + raw.size() || !std::isfinite(x)) return std::string(raw);
+    if (!ParseNumber(raw, &x) || !std::isfinite(x)) return std::string(raw);
     if (x == std::trunc(x) && std::fabs(x) < 1e15) return std::to_string(static_cast<long long>(x));
-    char buf[64];
-    auto [end, ec2] = std::to_chars(buf, buf + sizeof buf, x);
-    if (ec2 != std::errc()) return std::string(raw);
-    return std::string(buf, end);
+    return ShortestText(x);
 }
 
 // "AB12" -> column 27, row 11 (0-based). False when the text is not a reference inside the format's limits.
