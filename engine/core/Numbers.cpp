@@ -134,8 +134,7 @@ bool ParseOf(std::string_view text, T* out) {
     size_t i = text.empty() || text[0] != '-' ? 0 : 1;
     if (i >= text.size()) return false;
     const char first = text[i];
-    if (!(first >= '0' && first <= '9') && first != '.' && first != 'i' && first != 'I' && first != 'n' &&
-        first != 'N')
+    if (!(first >= '0' && first <= '9') && first != '.' && first != 'i' && first != 'I' && first != 'n' && first != 'N')
         return false;
     if (text.size() > i + 1 && first == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) return false;
     std::string copy(text);

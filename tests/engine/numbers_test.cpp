@@ -31,8 +31,7 @@ void ExpectLikeStd(T v) {
 TEST(Numbers, WritesWhatToCharsWrites) {
     for (float f : {0.1f, 100.f, 1e5f, 1e-4f, 10.8f, 0.f, -0.f, 123456792.f, 3.4028235e38f, 1e-45f, 16777216.f})
         ExpectLikeStd(f);
-    for (double d : {0.1, 1e20, 1e22, 5e-324, 1.7976931348623157e308, 123456789012345678.0, -2.5})
-        ExpectLikeStd(d);
+    for (double d : {0.1, 1e20, 1e22, 5e-324, 1.7976931348623157e308, 123456789012345678.0, -2.5}) ExpectLikeStd(d);
     // Powers of two and their neighbours: where the gap below a value is half the gap above.
     for (int e = -149; e < 128; ++e) {
         float f = std::ldexp(1.0f, e);
