@@ -1,0 +1,34 @@
+#pragma once
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+
+struct Options;
+class GameSession;
+namespace eng {
+class Renderer;
+}
+
+/// The input files of a run, read and opened before anything starts: the input script and the record
+/// stream (with its header line written).
+struct RunInputs {
+    std::vector<ScriptEvent> script;
+    std::ofstream record;
+    std::ostream* recordStream() { return record.is_open() ? &record : nullptr; }
+};
+
+/// Reads the input script, opens the record file and checks the asset folder that `opt` names;
+/// nullopt with a one-line reason in `error` when one cannot be used.
+std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error);
+
+/// Creates the data folder (`opt`'s or the player's default) and opens the log in it, rotating a log
+/// past 1 MiB; the folder, or nullopt with a one-line reason in `error`.
+std::optional<std::string> OpenDataFolder(const Options& opt, std::string* error);
+
+/// Writes what `opt` asks of a finished run: the state dump and the screenshot (headless: from an
+/// offscreen renderer; in a window: from `windowRenderer`). Each failure is one line on stderr; the
+/// exit status, 0 or 2.
+int WriteRunOutputs(GameSession& session, const Options& opt, eng::Renderer* windowRenderer);

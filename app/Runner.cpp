@@ -1,0 +1,26 @@
+#include "app/Runner.h"
+
+#include <algorithm>
+
+#include "app/GameSession.h"
+#include "app/Options.h"
+
+Runner::Runner(GameSession& session, const Options& opt, std::vector<ScriptEvent> script, std::ostream* record)
+    : session_(session),
+      driver_(session, std::move(script), record),
+      autoplayer_(opt.autoplay ? std::make_unique<Autoplayer>() : nullptr),
+      start_(opt.start),
+      limit_(opt.frames.value_or(opt.headless ? std::max(600L, driver_.LastScriptFrame() + 60) : -1)) {}
+
+void Runner::Step() {
+    if (!driver_.ApplyScript(frame_)) {
+        quit_ = true;
+        return;
+    }
+    if (autoplayer_)
+        for (auto& e : autoplayer_->Plan(frame_)) driver_.Apply(e, frame_);
+    if (start_ && frame_ == 1) session_.StartFromTitle();
+    session_.Step();
+    ++frame_;
+    if (session_.world().QuitRequested() || (limit_ >= 0 && frame_ >= limit_)) quit_ = true;
+}

@@ -1,0 +1,83 @@
+#include "app/WindowFrame.h"
+
+#include <SDL.h>
+
+#include "app/GameSession.h"
+#include "app/Runner.h"
+#include "app/Screen.h"
+#include "engine/render/Renderer.h"
+
+std::unique_ptr<GameWindow> GameWindow::Open(std::string* error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as finger events only, never twice
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    w->window_ = SDL_CreateWindow("Velkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 1170,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        *error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH);
+    return w;
+}
+
+GameWindow::~GameWindow() {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void GameWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+WindowFrame::WindowFrame(GameWindow& window, Runner& run, std::ostream* record)
+    : window_(window),
+      run_(run),
+      pointerRecorder_(record ? std::make_unique<PointerRecorder>(*record) : nullptr),
+      last_(Clock::now()) {}
+
+void WindowFrame::Apply(const WindowInput& in) {
+    eng::World& world = run_.session().world();
+    using Kind = WindowInput::Kind;
+    switch (in.kind) {
+        case Kind::Quit: run_.Quit(); break;
+        case Kind::Key: {
+            if (in.key == eng::Key::F11 && in.on) window_.ToggleFullscreen();
+            ScriptEvent e;
+            e.kind = in.on ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+            e.key = in.key;
+            run_.driver().Apply(e, run_.frame());
+            break;
+        }
+        case Kind::Pointer:
+            world.input().QueuePointer(in.pointer);
+            if (pointerRecorder_) pointerRecorder_->Record(world, in.pointer, run_.frame());
+            break;
+        case Kind::Focus: world.SendApplicationFocus(in.on); break;
+        case Kind::Pause: world.SendApplicationPause(in.on); break;
+    }
+}
+
+int WindowFrame::Frame() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (auto in = TranslateSdlEvent(ev)) Apply(*in);
+    auto now = Clock::now();
+    lag_ += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    int steps = 0;
+    while (lag_ >= eng::World::kStep && steps < kMaxStepsPerFrame && !run_.Done()) {
+        run_.Step();
+        lag_ -= eng::World::kStep;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerFrame) lag_ = 0;  // a stall: drop the time rather than spiral
+    eng::World& world = run_.session().world();
+    window_.renderer()->Draw(world);
+    window_.renderer()->Present();
+    return steps;
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/PointerRecorder.h"
+#include "app/SdlInput.h"
+
+struct SDL_Window;
+namespace eng {
+class Renderer;
+}
+class Runner;
+
+/// The game's window and the renderer that draws into it (portrait 540 x 1170, resizable,
+/// letterboxed to the logical screen). Opened before the session, closed after it.
+class GameWindow {
+public:
+    /// Starts SDL's video and opens the window; nullptr with a one-line reason in `error`.
+    static std::unique_ptr<GameWindow> Open(std::string* error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    eng::Renderer* renderer() { return renderer_.get(); }
+    /// F11: fullscreen on the desktop's resolution, or back to the window.
+    void ToggleFullscreen();
+
+private:
+    GameWindow() = default;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<eng::Renderer> renderer_;
+    bool fullscreen_ = false;
+};
+
+/// One displayed frame of a run in a window: polls and translates the window's events, runs the fixed
+/// steps that real time has made due (at most kMaxStepsPerFrame; a longer stall is dropped), draws and
+/// presents. A loop calls it until the run is done.
+class WindowFrame {
+public:
+    static constexpr int kMaxStepsPerFrame = 5;
+
+    /// `record`, when given, receives the window's pointer gestures as widget actions.
+    WindowFrame(GameWindow& window, Runner& run, std::ostream* record);
+
+    /// One frame; the number of steps it ran (0 when none was due yet).
+    int Frame();
+    /// Applies one translated window event to the run.
+    void Apply(const WindowInput& in);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    GameWindow& window_;
+    Runner& run_;
+    std::unique_ptr<PointerRecorder> pointerRecorder_;
+    Clock::time_point last_;
+    double lag_ = 0;
+};
