@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/adkit/OfflineAdKit.h"
 #include "engine/core/World.h"
 #include "screens/UIManager.h"
 

@@ -3,7 +3,8 @@
 #include <fstream>
 
 #include "ads/SDKManager.h"
-#include "engine/adkit/AdKit.h"
+#include "engine/adkit/OfflineAdKit.h"
+#include "engine/adkit/ScriptedAdKit.h"
 #include "engine/log/Log.h"
 #include "engine/res/Resources.h"
 #include "tests/screens/ScreensWorld.h"
