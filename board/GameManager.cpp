@@ -6,6 +6,7 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "board/MapManager.h"
+#include "board/Rules.h"
 #include "board/TetrisBase.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -115,12 +116,7 @@ std::unique_ptr<TetrisBase> GameManager::CreateTetris() {
 bool GameManager::IsGameOver() {
     if (!currentTetris || !MapManager::Instance) return false;
     const TetrisBase& t = *currentTetris;
-    for (int i = 0; i < t.rowCount; ++i)
-        for (int j = 0; j < t.colCount; ++j)
-            if (t.blockArr[size_t(i)][size_t(j)] != BlockType::Empty &&
-                MapManager::Instance->TypeAt(t.rowIndex + i, t.colIndex + j) == BlockType::Static)
-                return true;
-    return false;
+    return rules::CoversStatic(MapManager::Instance->Cells(), t.blockArr, {t.rowIndex, t.colIndex});
 }
 
 void GameManager::PlayController(bool play) {
@@ -221,13 +217,9 @@ bool GameManager::CheckDelete() {
     if (!map) return false;
     RoleManaager* role = RoleManaager::Instance;
 
-    std::vector<int> fullRows;
-    for (int r = Defines::RowCount - 1; r >= 0; --r) {
-        int settled = 0;
-        for (int c = 0; c < Defines::ColCount; ++c)
-            if (map->TypeAt(r, c) == BlockType::Static) ++settled;
-        if (settled != Defines::ColCount) continue;
-        fullRows.push_back(r);
+    rules::Grid cells = map->Cells();
+    const std::vector<int> fullRows = rules::FullRows(cells);
+    for (int r : fullRows) {
         // Every cleared cell becomes a soldier standing where the cell was, before anything moves.
         std::string knight = role ? role->GetKnightName() : "Knight_1";
         for (int c = 0; c < Defines::ColCount; ++c) {
@@ -245,12 +237,11 @@ bool GameManager::CheckDelete() {
     }
     if (MainUI* hud = Hud()) hud->UpdateScore();
 
-    // Topmost full row first, so the rows below it are still where they were found.
+    // Topmost full row first, so the rows below it are still where they were found; each row taken
+    // out refreshes every cell from it up to the top.
     for (auto it = fullRows.rbegin(); it != fullRows.rend(); ++it) {
-        for (int k = *it; k >= 1; --k)
-            for (int c = 0; c < Defines::ColCount; ++c) map->ChangeType(k, c, map->TypeAt(k - 1, c));
-        // Nothing comes down into the top row: it is emptied, never copied from above the board.
-        for (int c = 0; c < Defines::ColCount; ++c) map->ChangeType(0, c, BlockType::Empty);
+        rules::CollapseRow(cells, *it);
+        map->WriteRows(cells, *it, 0);
     }
     return true;
 }

@@ -11,7 +11,7 @@
 namespace {
 constexpr float kCellVanishSeconds = 0.01f;
 
-bool InGrid(int row, int col) { return row >= 0 && row < Defines::RowCount && col >= 0 && col < Defines::ColCount; }
+bool InGrid(int row, int col) { return rules::Grid::Inside(row, col); }
 
 std::vector<std::vector<eng::Ref<Block>>> EmptyGrid() {
     return std::vector<std::vector<eng::Ref<Block>>>(Defines::RowCount,
@@ -91,6 +91,22 @@ BlockType MapManager::TypeAt(int row, int col) const {
     if (!InGrid(row, col) || blockArr.empty()) return BlockType::Empty;
     Block* b = blockArr[size_t(row)][size_t(col)].Get();
     return b ? b->type : BlockType::Empty;
+}
+
+bool MapManager::HasCell(int row, int col) const {
+    return InGrid(row, col) && !blockArr.empty() && blockArr[size_t(row)][size_t(col)].Get();
+}
+
+rules::Grid MapManager::Cells() const {
+    rules::Grid g;
+    for (int row = 0; row < Defines::RowCount; ++row)
+        for (int col = 0; col < Defines::ColCount; ++col) g.Set(row, col, TypeAt(row, col));
+    return g;
+}
+
+void MapManager::WriteRows(const rules::Grid& g, int bottom, int top) {
+    for (int row = bottom; row >= top; --row)
+        for (int col = 0; col < Defines::ColCount; ++col) ChangeType(row, col, g.At(row, col));
 }
 
 bool MapManager::HasBoard() const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/BlockType.h"
+#include "board/Rules.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/Defines.h"
@@ -34,6 +35,13 @@ public:
     BlockType TypeAt(int row, int col) const;
     /// True while a board of cells exists.
     bool HasBoard() const;
+    /// True while the cell's object exists (the teardown removes them one by one).
+    bool HasCell(int row, int col) const;
+    /// The states of all cells, as the rules read them (Empty where there is no cell).
+    rules::Grid Cells() const;
+    /// Writes the states of `g` into the cells of rows `bottom` up to `top` (bottom row first, each
+    /// row left to right) through ChangeType, every cell of them whether it changed or not.
+    void WriteRows(const rules::Grid& g, int bottom, int top);
 
 private:
     // Bumped by every InitMap and DeleteAll: a teardown overtaken by a newer one (the player went

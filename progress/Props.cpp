@@ -4,6 +4,7 @@
 #include "board/Block.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
+#include "board/Rules.h"
 #include "board/TetrisBase.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -12,6 +13,8 @@
 #include "screens/UIManager.h"
 
 namespace {
+
+constexpr int kBombRows = 3;  // the bomb clears the bottom three rows
 
 void Tip(const std::string& msg) {
     if (UIManager::Instance) UIManager::Instance->ShowTip(msg);
@@ -53,18 +56,20 @@ void RoleManaager::UseProp(int index) {
             Prop1->SetValue(Prop1->Value() - 1);
             if (auto* t = CurrentPiece()) t->WipeFrame();
             auto& seq = world.tweens().NewSequence();
-            for (int r = Defines::RowCount - 3; r <= Defines::RowCount - 1; ++r)
+            for (int r = Defines::RowCount - kBombRows; r <= Defines::RowCount - 1; ++r)
                 for (int c = 0; c < Defines::ColCount; ++c) AppendClear(seq, r, c);
             seq.AppendCallback([] {
                 auto* m = MapManager::Instance;
                 if (!m || !m->HasBoard()) return;
-                for (int i = Defines::RowCount - 1; i >= 3; --i)
-                    for (int c = 0; c < Defines::ColCount; ++c) {
-                        Block* dst = CellAt(i, c);
-                        Block* src = CellAt(i - 3, c);
-                        if (!dst || !src || dst->type == BlockType::Model) continue;
-                        m->ChangeType(i, c, src->type == BlockType::Model ? BlockType::Empty : src->type);
-                    }
+                const rules::Grid before = m->Cells();
+                rules::Grid after = before;
+                rules::DropRows(after, kBombRows);
+                // The piece's cells are left alone, and so is a cell whose own or source object the
+                // teardown of a finished level has already taken away.
+                for (int i = Defines::RowCount - 1; i >= kBombRows; --i)
+                    for (int c = 0; c < Defines::ColCount; ++c)
+                        if (before.At(i, c) != BlockType::Model && m->HasCell(i, c) && m->HasCell(i - kBombRows, c))
+                            m->ChangeType(i, c, after.At(i, c));
                 if (auto* t = CurrentPiece()) t->DrawFrame();
             });
             Tip("使用成功");
