@@ -1,13 +1,13 @@
 #include "app/Autoplayer.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
+#include "board/Rules.h"
 #include "board/TetrisBase.h"
 #include "progress/GameConfig.h"
 #include "progress/RoleManaager.h"
@@ -16,46 +16,29 @@
 namespace {
 
 constexpr int R = Defines::RowCount, C = Defines::ColCount;
-using Grid = std::array<std::array<bool, C>, R>;
-using Shape = std::vector<std::vector<BlockType>>;
 
-Shape Turn(const Shape& s) {
-    int rows = int(s.size()), cols = rows ? int(s[0].size()) : 0;
-    Shape n(size_t(cols), std::vector<BlockType>(size_t(rows), BlockType::Empty));
-    for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j) n[size_t(i)][size_t(j)] = s[size_t(rows - 1 - j)][size_t(i)];
-    return n;
-}
-
-bool Fits(const Grid& g, const Shape& s, int row, int col) {
-    for (size_t i = 0; i < s.size(); ++i)
-        for (size_t j = 0; j < s[i].size(); ++j) {
-            if (s[i][j] == BlockType::Empty) continue;
-            int r = row + int(i), c = col + int(j);
-            if (c < 0 || c >= C || r >= R) return false;
-            if (r >= 0 && g[size_t(r)][size_t(c)]) return false;
-        }
-    return true;
+// The board as the player weighs it: rocks are taken for settled blocks, so a row filled up to its
+// rocks scores as cleared. It does not clear (only settled rows do), but the player places better so:
+// filling round the rocks keeps the stack flat, and the hammer takes them out later.
+rules::Grid Seen(const MapManager& mm) {
+    rules::Grid g = mm.Cells();
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c)
+            if (g.At(r, c) == BlockType::Obstacle) g.Set(r, c, BlockType::Static);
+    return g;
 }
 
 // Lower is better: a board with cleared rows, no holes, a low and even stack.
-double Score(Grid g) {
-    int cleared = 0;
-    for (int r = R - 1; r >= 0; --r) {
-        bool full = std::all_of(g[size_t(r)].begin(), g[size_t(r)].end(), [](bool b) { return b; });
-        if (full) {
-            ++cleared;
-            for (int k = r; k > 0; --k) g[size_t(k)] = g[size_t(k - 1)];
-            g[0].fill(false);
-            ++r;
-        }
-    }
+double Score(rules::Grid g) {
+    const std::vector<int> full = rules::FullRows(g);
+    const int cleared = int(full.size());
+    rules::Collapse(g, full);
     int heights[C] = {};
     int holes = 0;
     for (int c = 0; c < C; ++c) {
         bool seen = false;
         for (int r = 0; r < R; ++r) {
-            if (g[size_t(r)][size_t(c)]) {
+            if (g.Blocking(r, c)) {
                 if (!seen) heights[c] = R - r;
                 seen = true;
             } else if (seen) {
@@ -103,29 +86,24 @@ int Autoplayer::PropToUse() const {
 void Autoplayer::PlanPiece(const TetrisBase& piece, long frame) {
     auto* mm = MapManager::Instance;
     if (!mm || !mm->HasBoard()) return;
-    Grid g{};
-    for (int r = 0; r < R; ++r)
-        for (int c = 0; c < C; ++c) g[size_t(r)][size_t(c)] = IsBlocking(mm->TypeAt(r, c));
+    const rules::Grid g = Seen(*mm);
 
     double best = std::numeric_limits<double>::max();
     int bestTurns = 0, bestCol = piece.colIndex;
-    Shape shape = piece.blockArr;
+    rules::Shape shape = piece.blockArr;
     for (int turns = 0; turns < 4; ++turns) {
-        if (turns > 0) shape = Turn(shape);
-        if (!Fits(g, shape, piece.rowIndex, piece.colIndex)) break;  // the game refuses further turns too
+        if (turns > 0) shape = rules::Turned(shape);
+        auto fits = [&](int row, int col) { return rules::FitsInside(g, shape, {row, col}); };
+        if (!fits(piece.rowIndex, piece.colIndex)) break;  // the game refuses further turns too
         for (int col = -3; col < C; ++col) {
             // The way there must be free at the piece's row.
             bool reachable = true;
             for (int c = piece.colIndex; c != col && reachable; c += col > c ? 1 : -1)
-                reachable = Fits(g, shape, piece.rowIndex, c + (col > c ? 1 : -1));
-            if (!reachable || !Fits(g, shape, piece.rowIndex, col)) continue;
-            int row = piece.rowIndex;
-            while (Fits(g, shape, row + 1, col)) ++row;
-            Grid after = g;
-            for (size_t i = 0; i < shape.size(); ++i)
-                for (size_t j = 0; j < shape[i].size(); ++j)
-                    if (shape[i][j] != BlockType::Empty && row + int(i) >= 0)
-                        after[size_t(row) + i][size_t(col) + j] = true;
+                reachable = fits(piece.rowIndex, c + (col > c ? 1 : -1));
+            if (!reachable || !fits(piece.rowIndex, col)) continue;
+            const int row = rules::LandingRow(g, shape, {piece.rowIndex, col});
+            rules::Grid after = g;
+            rules::Lock(after, shape, {row, col});
             double s = Score(after);
             if (s < best) {
                 best = s;
