@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
@@ -89,26 +90,33 @@ void Autoplayer::PlanPiece(const TetrisBase& piece, long frame) {
     const rules::Grid g = Seen(*mm);
 
     double best = std::numeric_limits<double>::max();
-    int bestTurns = 0, bestCol = piece.colIndex;
-    rules::Shape shape = piece.blockArr;
+    int bestTurns = 0, bestCol = piece.colIndex, bestFrom = piece.colIndex;
+    // Turned as the game turns it: each turn pushed in from the floor and the right wall, and once a
+    // turn is refused the game refuses every further one too.
+    rules::Piece p{piece.blockArr, {piece.rowIndex, piece.colIndex}};
     for (int turns = 0; turns < 4; ++turns) {
-        if (turns > 0) shape = rules::Turned(shape);
-        auto fits = [&](int row, int col) { return rules::FitsInside(g, shape, {row, col}); };
-        if (!fits(piece.rowIndex, piece.colIndex)) break;  // the game refuses further turns too
+        if (turns > 0) {
+            std::optional<rules::Piece> turned = rules::Turn(g, p.shape, p.at);
+            if (!turned) break;
+            p = std::move(*turned);
+        }
+        auto fits = [&](int row, int col) { return rules::FitsInside(g, p.shape, {row, col}); };
+        if (!fits(p.at.row, p.at.col)) break;
         for (int col = -3; col < C; ++col) {
             // The way there must be free at the piece's row.
             bool reachable = true;
-            for (int c = piece.colIndex; c != col && reachable; c += col > c ? 1 : -1)
-                reachable = fits(piece.rowIndex, c + (col > c ? 1 : -1));
-            if (!reachable || !fits(piece.rowIndex, col)) continue;
-            const int row = rules::LandingRow(g, shape, {piece.rowIndex, col});
+            for (int c = p.at.col; c != col && reachable; c += col > c ? 1 : -1)
+                reachable = fits(p.at.row, c + (col > c ? 1 : -1));
+            if (!reachable || !fits(p.at.row, col)) continue;
+            const int row = rules::LandingRow(g, p.shape, {p.at.row, col});
             rules::Grid after = g;
-            rules::Lock(after, shape, {row, col});
+            rules::Lock(after, p.shape, {row, col});
             double s = Score(after);
             if (s < best) {
                 best = s;
                 bestTurns = turns;
                 bestCol = col;
+                bestFrom = p.at.col;
             }
         }
     }
@@ -119,7 +127,7 @@ void Autoplayer::PlanPiece(const TetrisBase& piece, long frame) {
         f += 2;
     };
     for (int i = 0; i < bestTurns; ++i) tap(eng::Key::W);
-    int dc = bestCol - piece.colIndex;
+    int dc = bestCol - bestFrom;
     for (int i = 0; i < std::abs(dc); ++i) tap(dc < 0 ? eng::Key::A : eng::Key::D);
     holdingDrop_ = false;
     dropFrom_ = f;
