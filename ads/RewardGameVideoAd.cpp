@@ -58,8 +58,8 @@ void RewardGameVideoAd::ShowRewardAd() {
 
 void RewardGameVideoAd::HoldLevelForVideo() {
     // Only a level being played: a paused one, or the result screens, stay as they are.
-    auto* gm = GameManager::Instance;
-    auto* ui = UIManager::Instance;
+    auto* gm = GameManager::Get();
+    auto* ui = UIManager::Get();
     if (!gm || !ui || !ui->Find("ControllerUI") || !gm->IsPlaying()) return;
     gm->PlayController(false);
     holdingLevel_ = true;
@@ -69,6 +69,7 @@ void RewardGameVideoAd::ReleaseLevelAfterVideo() {
     if (!holdingLevel_) return;
     holdingLevel_ = false;
     // The level may have ended meanwhile (a boss beaten by soldiers already on their way).
-    auto* ui = UIManager::Instance;
-    if (GameManager::Instance && ui && ui->Find("ControllerUI")) GameManager::Instance->PlayController(true);
+    auto* gm = GameManager::Get();
+    auto* ui = UIManager::Get();
+    if (gm && ui && ui->Find("ControllerUI")) gm->PlayController(true);
 }

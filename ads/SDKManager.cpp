@@ -4,6 +4,7 @@
 
 #include "engine/adkit/OfflineAdKit.h"
 #include "engine/core/World.h"
+#include "screens/Hud.h"
 #include "screens/UIManager.h"
 
 std::optional<AdMode> SDKManager::ModeFromName(std::string_view name) {
@@ -84,7 +85,7 @@ void SDKManager::Update(float) {
     if (!msgQueue.empty()) {
         std::string msg = std::move(msgQueue.front());
         msgQueue.pop_front();
-        if (UIManager::Instance) UIManager::Instance->ShowTip(msg);
+        hud::Tip(msg);
     }
     if (!adQueue.empty()) {
         auto step = std::move(adQueue.front());

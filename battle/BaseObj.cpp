@@ -73,7 +73,7 @@ void BaseObj::OnCollisionEnter(const eng::Collision& other) {
     if (other.other->CompareTag("enemy") && !struck) {
         struck = true;
         if (cap) cap->SetColliderEnabled(false);
-        if (GameManager::Instance) GameManager::Instance->RemoveSoldier(&gameObject());
+        if (GameManager* gm = GameManager::Get()) gm->RemoveSoldier(&gameObject());
         CreateEffect("hit", gameObject().Position());
         if (source && hitClip) source->PlayOneShot(hitClip);
         world().Destroy(&gameObject(), hitClip ? hitClip->length : 0.0f);
@@ -89,6 +89,6 @@ void BaseObj::OnCollisionEnter(const eng::Collision& other) {
 void BaseObj::OnBecameInvisible() {
     if (struck) return;  // already off the list, and its removal waits for the hit sound
     // The victory waits for the soldier list to empty, so a soldier lost off screen must leave it too.
-    if (GameManager::Instance) GameManager::Instance->RemoveSoldier(&gameObject());
+    if (GameManager* gm = GameManager::Get()) gm->RemoveSoldier(&gameObject());
     world().Destroy(&gameObject());
 }

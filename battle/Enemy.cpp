@@ -8,12 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "progress/RoleManaager.h"
-#include "screens/MainUI.h"
-#include "screens/UIManager.h"
+#include "screens/Hud.h"
 
 namespace {
-
-MainUI* Hud() { return UIManager::Instance ? UIManager::Instance->GetUI<MainUI>("MainUI") : nullptr; }
 
 int Cycle() {
     auto* role = RoleManaager::Instance;
@@ -114,11 +111,11 @@ eng::Routine Enemy::UpdatePower() {
         curPower += world().DeltaTime();
         if (curPower >= maxPower) {
             curPower = maxPower;
-            if (auto* ui = Hud()) ui->UpdatePower(1);
+            hud::UpdatePower(1);
             ChangeType(EnemyType::attack);
             co_return;
         }
-        if (auto* ui = Hud()) ui->UpdatePower(curPower / maxPower);
+        hud::UpdatePower(curPower / maxPower);
         co_await eng::NextFrame();
     }
 }
@@ -131,10 +128,10 @@ void Enemy::GetHit(int hit) {
     if (CurHp <= 0) {
         CurHp = 0;
         ChangeType(EnemyType::die);
-        if (GameManager::Instance) GameManager::Instance->OnReset();
-        if (UIManager::Instance) UIManager::Instance->CloseUI("ControllerUI");
+        if (GameManager* gm = GameManager::Get()) gm->OnReset();
+        hud::CloseControls();
         auto win = [] {
-            if (GameManager::Instance) GameManager::Instance->tryWin();
+            if (GameManager* gm = GameManager::Get()) gm->tryWin();
         };
         if (MapManager::Instance)
             MapManager::Instance->DeleteAll(win);
@@ -143,7 +140,7 @@ void Enemy::GetHit(int hit) {
     } else if (enemyType != EnemyType::attack) {
         ChangeType(EnemyType::hit);
     }
-    if (auto* ui = Hud()) ui->UpdateHp(CurHp, MaxHp);
+    hud::UpdateHp(CurHp, MaxHp);
 }
 
 void Enemy::PlayAttack() {

@@ -14,25 +14,18 @@
 #include "framework/AudioManager.h"
 #include "framework/Defines.h"
 #include "framework/SimpleFactory.h"
-#include "screens/ControllerUI.h"
-#include "screens/UIManager.h"
+#include "screens/Hud.h"
 
 namespace {
 
 constexpr int R = Defines::RowCount;
 constexpr int C = Defines::ColCount;
 
-void Sound(const char* name) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaEffect(name);
-}
-
 // Blows land only on a live board: between games there is nothing to strike (the blow still sounds).
 MapManager* Board() {
     MapManager* map = MapManager::Instance;
     return map && map->HasBoard() ? map : nullptr;
 }
-
-TetrisBase* Piece() { return GameManager::Instance ? GameManager::Instance->currentTetris.get() : nullptr; }
 
 }  // namespace
 
@@ -41,7 +34,7 @@ void Enemy::CreateEffect(const std::string& name, int row, int col) {
 }
 
 void Enemy::deleteOne() {
-    Sound("qubodup-megaswosh2");
+    sound::Effect("qubodup-megaswosh2");
     MapManager* map = Board();
     if (!map) return;
     int row = world().Rng().Range(R - 3, R - 1);
@@ -53,9 +46,9 @@ void Enemy::deleteOne() {
 }
 
 void Enemy::rockHit() {
-    TetrisBase* t = Piece();
+    TetrisBase* t = CurrentPiece();
     if (!t || !Board()) return;
-    Sound("explodemini");
+    sound::Effect("explodemini");
     // The middle of the piece's matrix can lie past the board edge (an I lying on the bottom row, or
     // standing in the last column): the effect is kept on the nearest cell.
     int row = std::clamp(t->rowIndex + t->rowCount / 2, 0, R - 1);
@@ -68,13 +61,13 @@ void Enemy::rockHit() {
 }
 
 void Enemy::fireBullet() {
-    Sound("fireball");
+    sound::Effect("fireball");
     if (!Board()) return;
     SimpleFactory::CreateModel<FireBullet>("fireButtle");
 }
 
 void Enemy::doThrow() {
-    Sound("fast_simple_chop");
+    sound::Effect("fast_simple_chop");
     MapManager* map = Board();
     if (!map) return;
     // A piece covers at most four of the eighty cells, so this ends at once; the bound only guards
@@ -93,7 +86,7 @@ void Enemy::doThrow() {
 }
 
 void Enemy::randomFire() {
-    Sound("qubodup-megaswosh2");
+    sound::Effect("qubodup-megaswosh2");
     MapManager* map = Board();
     if (!map) return;
     bool fromRight = world().Rng().Range(0, 1) == 1;
@@ -106,20 +99,19 @@ void Enemy::randomFire() {
 }
 
 void Enemy::change() {
-    Sound("dodge");
-    if (!UIManager::Instance) return;
-    if (auto* controls = UIManager::Instance->GetUI<ControllerUI>("ControllerUI")) controls->ChangeRightAndLeft();
+    sound::Effect("dodge");
+    hud::SwapMoveButtons();
 }
 
 void Enemy::sword() {
-    Sound("qubodup-megaswosh2");
-    if (!Piece() || !Board()) return;
+    sound::Effect("qubodup-megaswosh2");
+    if (!CurrentPiece() || !Board()) return;
     // The game keeps the piece at one cell at least; the effect and sound play all the same.
     GameManager::Instance->DeleRandomBlockByTetris();
 }
 
 void Enemy::rowRock() {
-    Sound("explodemini");
+    sound::Effect("explodemini");
     MapManager* map = Board();
     if (!map) return;
     for (int row = R - 1; row >= R - 7; --row) {
@@ -152,7 +144,7 @@ void Enemy::changeLight() {
 }
 
 void Enemy::deleteTwo() {
-    Sound("qubodup-megaswosh2");
+    sound::Effect("qubodup-megaswosh2");
     MapManager* map = Board();
     if (!map) return;
     auto strike = [&](int row, int col) {
@@ -164,7 +156,7 @@ void Enemy::deleteTwo() {
 }
 
 void Enemy::fallStone() {
-    Sound("explodemini");
+    sound::Effect("explodemini");
     if (!Board()) return;
     // One stone in each half of the board.
     FallStone* left = SimpleFactory::CreateModel<FallStone>("shitou");

@@ -2,9 +2,9 @@
 
 #include "battle/BaseObj.h"
 #include "battle/Enemy.h"
+#include "engine/core/World.h"
 #include "framework/SimpleFactory.h"
-#include "screens/MainUI.h"
-#include "screens/UIManager.h"
+#include "screens/Hud.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ Enemy* EnemyManager::CreateEnemy(const EnemyData& enemyData) {
     auto* enemy = SimpleFactory::CreateModel<Enemy>(enemyData.Name);
     enemy->data = enemyData;
     enemyList.emplace_back(enemy);
-    if (auto* ui = UIManager::Instance ? UIManager::Instance->GetUI<MainUI>("MainUI") : nullptr)
-        ui->UpdateHp(enemyData.GetHp(), enemyData.GetHp());
+    hud::UpdateHp(enemyData.GetHp(), enemyData.GetHp());
     return enemy;
 }
 

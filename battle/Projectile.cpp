@@ -31,12 +31,12 @@ bool Step(eng::GameObject& obj, eng::Vec3 to, float dt) {
 }
 
 void Outline(bool show) {
-    if (!GameManager::Instance || !GameManager::Instance->currentTetris) return;
-    if (!MapManager::Instance || !MapManager::Instance->HasBoard()) return;
+    TetrisBase* piece = CurrentPiece();
+    if (!piece || !MapManager::Instance || !MapManager::Instance->HasBoard()) return;
     if (show)
-        GameManager::Instance->currentTetris->DrawFrame();
+        piece->DrawFrame();
     else
-        GameManager::Instance->currentTetris->WipeFrame();
+        piece->WipeFrame();
 }
 
 }  // namespace projectile

@@ -15,22 +15,11 @@
 #include "framework/EventMgr.h"
 #include "framework/SimpleFactory.h"
 #include "progress/RoleManaager.h"
-#include "screens/ControllerUI.h"
-#include "screens/LossUI.h"
-#include "screens/MainUI.h"
-#include "screens/PericycleUI.h"
-#include "screens/UIManager.h"
-#include "screens/WinUI.h"
+#include "screens/Hud.h"
 
 namespace {
 constexpr const char* kFallRoutine = "AutoMoveDown";
 constexpr const char* kMoveSound = "mark_02";
-
-void PlayEffect(const char* name) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaEffect(name);
-}
-
-MainUI* Hud() { return UIManager::Instance ? UIManager::Instance->GetUI<MainUI>("MainUI") : nullptr; }
 
 Enemy* FirstEnemy() {
     if (!EnemyManager::Instance || EnemyManager::Instance->enemyList.empty()) return nullptr;
@@ -53,6 +42,11 @@ Reward RewardFor(size_t rows) {
     }
 }
 }  // namespace
+
+TetrisBase* CurrentPiece() {
+    GameManager* gm = GameManager::Get();
+    return gm ? gm->currentTetris.get() : nullptr;
+}
 
 void GameManager::Awake() {
     SingleBase<GameManager>::Awake();
@@ -77,7 +71,7 @@ void GameManager::OnStartGame() {
         role->GetRewardFlag = false;
     }
     if (EnemyManager::Instance && role) EnemyManager::Instance->CreateEnemy(role->GetEnemyDataByLevel());
-    if (AudioManager::Instance) AudioManager::Instance->PlayBGM("bgm2", true);
+    sound::Music("bgm2", true);
     timer = role ? role->downTime() : 1.0f;
     if (MapManager::Instance) MapManager::Instance->InitMap();
 
@@ -89,17 +83,14 @@ void GameManager::OnStartGame() {
     isPlayFlag = false;
     PlayController(true);
     AddEvents();
-    if (UIManager::Instance) {
-        UIManager::Instance->ShowUI<ControllerUI>("ControllerUI");
-        if (role && role->ShowPericycle < role->Pericycle->Value())
-            UIManager::Instance->ShowUI<PericycleUI>("PericycleUI");
-    }
+    hud::OpenControls();
+    if (role && role->ShowPericycle < role->Pericycle->Value()) hud::OpenCycleNotice();
 }
 
 void GameManager::SetNextCreateTetris() {
     nextType = world().Rng().Range(0, 6);
     rotate = world().Rng().Range(0, 3);
-    if (MainUI* hud = Hud()) hud->UpdateTetrisIcon(nextType, rotate);
+    hud::UpdateTetrisIcon(nextType, rotate);
 }
 
 std::unique_ptr<TetrisBase> GameManager::CreateTetris() {
@@ -143,7 +134,7 @@ eng::Routine GameManager::AutoMoveDown() {
         bool cleared = false;
         // A soldier template that fails to build must not stop the fall for good.
         world().Guard("GameManager.CheckDelete", [&] { cleared = CheckDelete(); });
-        PlayEffect(cleared ? "puzzle_token_match_1" : "swish_4");
+        sound::Effect(cleared ? "puzzle_token_match_1" : "swish_4");
         currentTetris = CreateTetris();
         bool over = IsGameOver();
         currentTetris->DrawMe();
@@ -153,13 +144,10 @@ eng::Routine GameManager::AutoMoveDown() {
         // The new piece spawned onto the stack: the level is lost.
         if (EnemyManager::Instance) EnemyManager::Instance->Stop();
         OnReset();
-        if (UIManager::Instance) UIManager::Instance->CloseUI("ControllerUI");
+        hud::CloseControls();
         if (MapManager::Instance)
-            MapManager::Instance->DeleteAll([] {
-                if (!UIManager::Instance) return;
-                if (LossUI* loss = UIManager::Instance->ShowUI<LossUI>("LossUI"))
-                    loss->InitReward(RoleManaager::Instance ? RoleManaager::Instance->sumGold : 0);
-            });
+            MapManager::Instance->DeleteAll(
+                [] { hud::OpenDefeat(RoleManaager::Instance ? RoleManaager::Instance->sumGold : 0); });
         co_return;
     }
 }
@@ -187,22 +175,22 @@ void GameManager::RemoveEvents() {
 
 // A refused move still clicks, so the player hears the press.
 void GameManager::onLeft() {
-    PlayEffect(kMoveSound);
+    sound::Effect(kMoveSound);
     if (currentTetris && currentTetris->IsCanMove(Direction::Left)) currentTetris->MoveByDir(Direction::Left);
 }
 
 void GameManager::onRight() {
-    PlayEffect(kMoveSound);
+    sound::Effect(kMoveSound);
     if (currentTetris && currentTetris->IsCanMove(Direction::Right)) currentTetris->MoveByDir(Direction::Right);
 }
 
 void GameManager::onDown() {
-    PlayEffect(kMoveSound);
+    sound::Effect(kMoveSound);
     if (currentTetris && currentTetris->IsCanMove(Direction::Down)) currentTetris->MoveByDir(Direction::Down);
 }
 
 void GameManager::onRotate() {
-    PlayEffect(kMoveSound);
+    sound::Effect(kMoveSound);
     if (currentTetris) currentTetris->Rotate();
 }
 
@@ -235,7 +223,7 @@ bool GameManager::CheckDelete() {
         role->Score->SetValue(role->Score->Value() + reward.score);
         role->sumGold += reward.gold;
     }
-    if (MainUI* hud = Hud()) hud->UpdateScore();
+    hud::UpdateScore();
 
     // Topmost full row first, so the rows below it are still where they were found; each row taken
     // out refreshes every cell from it up to the top.
@@ -247,11 +235,8 @@ bool GameManager::CheckDelete() {
 }
 
 void GameManager::OpenVictory() {
-    if (!UIManager::Instance) return;
-    if (WinUI* win = UIManager::Instance->ShowUI<WinUI>("WinUI")) {
-        int sumGold = RoleManaager::Instance ? RoleManaager::Instance->sumGold : 0;
-        win->InitReward(sumGold, world().Rng().Range(1, 4));
-    }
+    int sumGold = RoleManaager::Instance ? RoleManaager::Instance->sumGold : 0;
+    hud::OpenVictory(sumGold, [this] { return world().Rng().Range(1, 4); });
 }
 
 void GameManager::PruneSoldiers() {

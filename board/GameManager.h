@@ -13,7 +13,8 @@
 /// locks them, clears rows and sends soldiers, and detects defeat and (with the boss) victory.
 class GameManager : public SingleBase<GameManager> {
 public:
-    std::string_view TypeName() const override { return "GameManager"; }
+    static constexpr std::string_view kName = "GameManager";
+    std::string_view TypeName() const override { return kName; }
     void Awake() override;
     void OnDestroy() override;
 
@@ -72,3 +73,7 @@ private:
     int nextType = 0;
     int rotate = 0;
 };
+
+/// The piece that attacks and props act on (GameManager::currentTetris): nullptr before the first
+/// level, and without a game manager (which is logged once).
+TetrisBase* CurrentPiece();

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/res/Resources.h"
+#include "framework/Managers.h"
 
 namespace {
 std::shared_ptr<eng::AudioClip> LoadClip(eng::World& world, const std::string& name) {
@@ -46,3 +47,15 @@ void AudioManager::PlaEffect(const std::string& name) {
     source->Play();
     world().Destroy(obj, clip->length);
 }
+
+namespace sound {
+
+void Effect(const std::string& name) {
+    if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->PlaEffect(name);
+}
+
+void Music(const std::string& name, bool loop) {
+    if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->PlayBGM(name, loop);
+}
+
+}  // namespace sound

@@ -30,3 +30,11 @@ public:
 private:
     eng::AudioSource* bgmSource = nullptr;
 };
+
+/// The game's sound call: through the audio manager, and without one (logged once) silent.
+namespace sound {
+/// Plays the effect "Sounds/" + name (AudioManager::PlaEffect).
+void Effect(const std::string& name);
+/// Makes "Sounds/" + name the music, looping or not (AudioManager::PlayBGM).
+void Music(const std::string& name, bool loop);
+}  // namespace sound

@@ -10,17 +10,11 @@
 #include "engine/log/Log.h"
 #include "engine/tween/Tween.h"
 #include "progress/RoleManaager.h"
-#include "screens/UIManager.h"
+#include "screens/Hud.h"
 
 namespace {
 
 constexpr int kBombRows = 3;  // the bomb clears the bottom three rows
-
-void Tip(const std::string& msg) {
-    if (UIManager::Instance) UIManager::Instance->ShowTip(msg);
-}
-
-TetrisBase* CurrentPiece() { return GameManager::Instance ? GameManager::Instance->currentTetris.get() : nullptr; }
 
 Block* CellAt(int r, int c) {
     auto* mm = MapManager::Instance;
@@ -72,7 +66,7 @@ void RoleManaager::UseProp(int index) {
                             m->ChangeType(i, c, after.At(i, c));
                 if (auto* t = CurrentPiece()) t->DrawFrame();
             });
-            Tip("使用成功");
+            hud::Tip("使用成功");
             return;
         }
         case 2: {  // freeze: the boss's next three blows do nothing
@@ -83,7 +77,7 @@ void RoleManaager::UseProp(int index) {
             }
             boss->cutSkillTime += 3;
             Prop2->SetValue(Prop2->Value() - 1);
-            Tip("使用成功");
+            hud::Tip("使用成功");
             return;
         }
         case 3: {  // slow: pieces fall at half speed for the rest of this level, once per boss
@@ -93,18 +87,18 @@ void RoleManaager::UseProp(int index) {
                 return;
             }
             if (boss->slowFlag) {
-                Tip("当前怪物已被减速");
+                hud::Tip("当前怪物已被减速");
                 return;
             }
             boss->slowFlag = true;
-            if (GameManager::Instance) GameManager::Instance->UseSlowProp(2.0f);
+            if (GameManager* gm = GameManager::Get()) gm->UseSlowProp(2.0f);
             Prop3->SetValue(Prop3->Value() - 1);
-            Tip("使用成功");
+            hud::Tip("使用成功");
             return;
         }
         case 4: {  // hammer: every rock is knocked out, nothing drops
             if (!mm || !mm->HasBoard()) {
-                Tip("当前无障碍物");
+                hud::Tip("当前无障碍物");
                 return;
             }
             auto& seq = world.tweens().NewSequence();
@@ -117,11 +111,11 @@ void RoleManaager::UseProp(int index) {
                     }
             if (!found) {
                 seq.Kill();
-                Tip("当前无障碍物");
+                hud::Tip("当前无障碍物");
                 return;
             }
             Prop4->SetValue(Prop4->Value() - 1);
-            Tip("使用成功");
+            hud::Tip("使用成功");
             return;
         }
         default: eng::log::Warning("no prop " + std::to_string(index));

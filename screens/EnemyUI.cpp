@@ -60,8 +60,8 @@ void EnemyUI::BuildGallery() {
         if (auto* button = badge->GetComponent<eng::Button>())
             button->AddListener([this, data] {
                 PlaySound("btn");
-                if (!UIManager::Instance) return;
-                if (auto* des = UIManager::Instance->ShowUI<EnemyDesUI>("EnemyDesUI")) des->Init(data);
+                UIManager* ui = UIManager::Get();
+                if (auto* des = ui ? ui->ShowUI<EnemyDesUI>("EnemyDesUI") : nullptr) des->Init(data);
             });
     }
 }
@@ -75,7 +75,7 @@ void EnemyUI::SetMain(bool _continue) {
     SetText("btnReturn/Text", "返回游戏");
     if (_continue)
         cb = [] {
-            if (GameManager::Instance) GameManager::Instance->PlayController(true);
+            if (GameManager* gm = GameManager::Get()) gm->PlayController(true);
         };
     else
         cb = nullptr;

@@ -3,6 +3,7 @@
 #include "board/GameManager.h"
 #include "engine/core/World.h"
 #include "progress/RoleManaager.h"
+#include "screens/Hud.h"
 #include "screens/MainUI.h"
 #include "screens/MsgUI.h"
 #include "screens/ScreenLinks.h"
@@ -34,13 +35,13 @@ void LoginUI::onQuitBtn() { world().RequestQuit(); }
 
 void LoginUI::onSetBtn() {
     PlaySound("btn");
-    if (UIManager::Instance) UIManager::Instance->ShowUI<SetUI>("SetUI");
+    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SetUI>("SetUI");
 }
 
 void LoginUI::onClearBtn() {
     PlaySound("btn");
-    if (!UIManager::Instance) return;
-    MsgUI* dialog = UIManager::Instance->ShowUI<MsgUI>("MsgUI");
+    UIManager* ui = UIManager::Get();
+    MsgUI* dialog = ui ? ui->ShowUI<MsgUI>("MsgUI") : nullptr;
     if (!dialog) return;
     dialog->Init(
         "是否清档？",
@@ -49,7 +50,7 @@ void LoginUI::onClearBtn() {
                 role->Init();
                 role->Save();
             }
-            if (UIManager::Instance) UIManager::Instance->ShowTip("清档成功");
+            hud::Tip("清档成功");
         },
         nullptr);
 }

@@ -6,6 +6,7 @@
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "progress/RoleManaager.h"
+#include "screens/Hud.h"
 #include "screens/MainUI.h"
 #include "screens/ScreenLinks.h"
 #include "screens/UIManager.h"
@@ -71,6 +72,4 @@ void LossUI::onStrengthenBtn() {
     screen_links::OpenStrengthen(false);
 }
 
-void LossUI::OnGold() {
-    if (UIManager::Instance) UIManager::Instance->ShowTip("金币可用于升级勇士");
-}
+void LossUI::OnGold() { hud::Tip("金币可用于升级勇士"); }

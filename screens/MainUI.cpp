@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
+#include "screens/Hud.h"
 #include "screens/LoginUI.h"
 #include "screens/ScreenLinks.h"
 #include "screens/UIManager.h"
@@ -23,12 +24,8 @@ const char* const kPieceIcons[] = {"icon_block/Block_T",       "icon_block/Block
                                    "icon_block/Block_Z",       "icon_block/Block_L", "icon_block/Block_Z_Mirror",
                                    "icon_block/Block_L_Mirror"};
 
-void Tip(const std::string& msg) {
-    if (UIManager::Instance) UIManager::Instance->ShowTip(msg);
-}
-
 void PlayController(bool play) {
-    if (GameManager::Instance) GameManager::Instance->PlayController(play);
+    if (GameManager* gm = GameManager::Get()) gm->PlayController(play);
 }
 
 // Keys of the observers: the same handler name for the same HUD is one registration.
@@ -39,7 +36,7 @@ constexpr std::string_view kWatchNames[6] = {"UpdateGold",  "UpdateScore", "Upda
 
 void MainUI::Awake() {
     OnButton("right/btnStop", [this] { showBg(); });
-    OnButton("right/btnRank", [] { Tip("该功能暂未开放"); });
+    OnButton("right/btnRank", [] { hud::Tip("该功能暂未开放"); });
     OnButton("right/btnAtlas", [this] { showAtlas(true); });
     OnButton("right/btnStrengthen", [this] { showStrengthen(true); });
     OnButton("bg/content/btnReturn", [this] { onReutnBtn(); });
@@ -182,16 +179,16 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
             auto* r = RoleManaager::Instance;
             if (!r) return;
             if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(c->Value() + 1);
-            Tip("获得道具：" + RoleManaager::getPropName(index));
+            hud::Tip("获得道具：" + RoleManaager::getPropName(index));
         },
-        [] { Tip("看完广告才能获得奖励"); });
+        [] { hud::Tip("看完广告才能获得奖励"); });
 }
 
 void MainUI::Update(float) {
     // As in any desktop game, Escape pauses and resumes; only over a level in play, and not while
     // another screen lies over the HUD.
     if (!world().input().GetKeyDown(eng::Key::Escape)) return;
-    auto* ui = UIManager::Instance;
+    auto* ui = UIManager::Get();
     if (!ui || !ui->Find("ControllerUI")) return;
     for (const char* over : {"StrengthenUI", "EnemyUI", "EnemyDesUI", "PericycleUI", "WinUI", "LossUI", "MsgUI"})
         if (ui->Find(over)) return;
@@ -235,16 +232,16 @@ void MainUI::onSaveAndQuit() { world().RequestQuit(); }
 void MainUI::onReturnManBtn() {
     // The pause panel's banner must not follow the player to the title.
     if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
-    if (UIManager::Instance) UIManager::Instance->CloseAllUI();
+    if (UIManager* ui = UIManager::Get()) ui->CloseAllUI();
     if (auto* enemies = EnemyManager::Instance) {
         enemies->Stop();
         enemies->OnDeleteAll();
     }
-    if (GameManager::Instance) GameManager::Instance->OnReset();
+    if (GameManager* gm = GameManager::Get()) gm->OnReset();
     // This HUD is gone by the time the board has been cleared away: the step names no screen.
     auto toTitle = [] {
-        if (AudioManager::Instance) AudioManager::Instance->PlayBGM("login", true);
-        if (UIManager::Instance) UIManager::Instance->ShowUI<LoginUI>("LoginUI");
+        sound::Music("login", true);
+        if (UIManager* ui = UIManager::Get()) ui->ShowUI<LoginUI>("LoginUI");
     };
     if (MapManager::Instance)
         MapManager::Instance->DeleteAll(toTitle);

@@ -8,7 +8,7 @@
 #include "progress/RoleManaager.h"
 
 void PericycleUI::Awake() {
-    if (GameManager::Instance) GameManager::Instance->PlayController(false);
+    if (GameManager* gm = GameManager::Get()) gm->PlayController(false);
     if (auto* role = RoleManaager::Instance)
         SetText("bg/content/title", std::to_string(role->Pericycle->Value()) + "周目");
     SetText("bg/content/desc/dropSpeed", "方块下落速度<color=#008000ff>+10%</color>");
@@ -20,7 +20,7 @@ void PericycleUI::Start() {
     // The notice opens in the step that creates the boss, which starts its own charging at its first
     // frame, after the pause above: hold it too, so the boss does not strike while the notice is read.
     // Closing resumes play, and the boss with it.
-    auto* game = GameManager::Instance;
+    auto* game = GameManager::Get();
     if (game && game->IsPlaying()) return;
     if (Enemy* boss = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr)
         boss->enemyController(false);
@@ -39,5 +39,5 @@ void PericycleUI::OnCloseBtn(eng::GameObject* obj, const eng::PointerEventData& 
         role->ShowPericycle = role->Pericycle->Value();
         role->Save();
     }
-    if (GameManager::Instance) GameManager::Instance->PlayController(true);
+    if (GameManager* gm = GameManager::Get()) gm->PlayController(true);
 }

@@ -10,27 +10,30 @@
 namespace screen_links {
 
 bool OpenStrengthen(bool resume) {
-    auto* screen = UIManager::Instance ? UIManager::Instance->ShowUI<StrengthenUI>("StrengthenUI") : nullptr;
+    UIManager* ui = UIManager::Get();
+    auto* screen = ui ? ui->ShowUI<StrengthenUI>("StrengthenUI") : nullptr;
     if (screen) screen->SetMsg(resume);
     return screen != nullptr;
 }
 
 bool OpenEnemyGallery(bool resume) {
-    auto* screen = UIManager::Instance ? UIManager::Instance->ShowUI<EnemyUI>("EnemyUI") : nullptr;
+    UIManager* ui = UIManager::Get();
+    auto* screen = ui ? ui->ShowUI<EnemyUI>("EnemyUI") : nullptr;
     if (screen) screen->SetMain(resume);
     return screen != nullptr;
 }
 
 bool OpenEnemyGalleryFromTitle() {
-    auto* screen = UIManager::Instance ? UIManager::Instance->ShowUI<EnemyUI>("EnemyUI") : nullptr;
+    UIManager* ui = UIManager::Get();
+    auto* screen = ui ? ui->ShowUI<EnemyUI>("EnemyUI") : nullptr;
     if (screen) screen->SetLogin();
     return screen != nullptr;
 }
 
 void StartLevel(bool removeOldBoss) {
     if (removeOldBoss && EnemyManager::Instance) EnemyManager::Instance->OnDeleteAll();
-    if (UIManager::Instance) UIManager::Instance->ShowUI<MainUI>("MainUI");
-    if (GameManager::Instance) GameManager::Instance->OnStartGame();
+    if (UIManager* ui = UIManager::Get()) ui->ShowUI<MainUI>("MainUI");
+    if (GameManager* gm = GameManager::Get()) gm->OnStartGame();
 }
 
 }  // namespace screen_links

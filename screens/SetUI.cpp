@@ -83,8 +83,8 @@ void SetUI::onReturnBtn() {
         store(rotate, role->rotatePos_x, role->rotatePos_y);
         store(fastDown, role->fastPos_x, role->fastPos_y);
     }
-    if (UIManager::Instance)
-        if (auto* controls = UIManager::Instance->GetUI<ControllerUI>("ControllerUI")) controls->UpdateCtlPos();
+    if (UIManager* ui = UIManager::Get())
+        if (auto* controls = ui->GetUI<ControllerUI>("ControllerUI")) controls->UpdateCtlPos();
     Close();
 }
 

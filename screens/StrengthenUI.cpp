@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "progress/GameConfig.h"
 #include "progress/RoleManaager.h"
+#include "screens/Hud.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -21,10 +22,6 @@ std::string Cell(const GameConfigData::RowPtr& row, const std::string& column) {
 
 GameConfigData::RowPtr RowOf(int soldierLv) {
     return GameConfig::Instance ? GameConfig::Instance->getUpgradeData(std::to_string(soldierLv)) : nullptr;
-}
-
-void Tip(const std::string& msg) {
-    if (UIManager::Instance) UIManager::Instance->ShowTip(msg);
 }
 
 }  // namespace
@@ -47,7 +44,7 @@ void StrengthenUI::RemoveEvent() { RemoveHandlers(); }
 void StrengthenUI::SetMsg(bool _continue) {
     if (_continue)
         cb = [] {
-            if (GameManager::Instance) GameManager::Instance->PlayController(true);
+            if (GameManager* gm = GameManager::Get()) gm->PlayController(true);
         };
     else
         cb = nullptr;
@@ -93,9 +90,9 @@ void StrengthenUI::onStrengthenBtn(eng::GameObject*, const eng::PointerEventData
         role->Gold->SetValue(role->Gold->Value() - cost);
         role->SoldierLv += 1;
         InitMsg();
-        Tip("强化成功");
+        hud::Tip("强化成功");
     } else {
-        Tip("金币不足");
+        hud::Tip("金币不足");
     }
 }
 

@@ -30,8 +30,8 @@ void UIBase::Hide() {
 void UIBase::Close() {
     if (subscribed) RemoveEvent();
     subscribed = false;
-    if (UIManager::Instance)
-        UIManager::Instance->CloseUI(gameObject().Name());
+    if (UIManager* ui = UIManager::Get())
+        ui->CloseUI(gameObject().Name());
     else
         world().Destroy(&gameObject());
 }
@@ -41,9 +41,7 @@ void UIBase::OnCloseBtn(eng::GameObject*, const eng::PointerEventData&) {
     Close();
 }
 
-void UIBase::PlaySound(const std::string& name) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaEffect(name);
-}
+void UIBase::PlaySound(const std::string& name) { sound::Effect(name); }
 
 void UIBase::OnDestroy() {
     if (subscribed) RemoveEvent();

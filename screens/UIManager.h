@@ -12,7 +12,8 @@
 /// Creates screens by name, reuses open ones, hands them out, closes them, and shows tips.
 class UIManager : public SingleBase<UIManager> {
 public:
-    std::string_view TypeName() const override { return "UIManager"; }
+    static constexpr std::string_view kName = "UIManager";
+    std::string_view TypeName() const override { return kName; }
     void Awake() override;
 
     eng::GameObject* canvasTf = nullptr;

@@ -6,16 +6,13 @@
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "progress/RoleManaager.h"
+#include "screens/Hud.h"
 #include "screens/MainUI.h"
 #include "screens/ScreenLinks.h"
 #include "screens/UIManager.h"
 #include "screens/UiTweens.h"
 
-namespace {
-void Tip(const std::string& msg) {
-    if (UIManager::Instance) UIManager::Instance->ShowTip(msg);
-}
-}  // namespace
+namespace {}  // namespace
 
 void WinUI::Awake() {
     if (SDKManager::Instance) SDKManager::Instance->LoadExpressBannerAd();
@@ -77,17 +74,17 @@ void WinUI::OnBtnAd() {
             if (auto* role = RoleManaager::Instance) role->GetReward(win->propIndex, 3);
             win->GoOn();
         },
-        [] { Tip("看完广告才能获得奖励"); });
+        [] { hud::Tip("看完广告才能获得奖励"); });
 }
 
-void WinUI::OnGold() { Tip("金币可用于升级勇士"); }
+void WinUI::OnGold() { hud::Tip("金币可用于升级勇士"); }
 
 void WinUI::OnProp() {
     switch (propIndex) {
-        case 1: Tip("炸弹可炸掉最底下3排"); break;
-        case 2: Tip("冰冻可阻止BOSS使用技能3次"); break;
-        case 3: Tip("减速可降低下落速度"); break;
-        case 4: Tip("锤子可敲掉场面上的所有障碍物"); break;
+        case 1: hud::Tip("炸弹可炸掉最底下3排"); break;
+        case 2: hud::Tip("冰冻可阻止BOSS使用技能3次"); break;
+        case 3: hud::Tip("减速可降低下落速度"); break;
+        case 4: hud::Tip("锤子可敲掉场面上的所有障碍物"); break;
         default: break;
     }
 }

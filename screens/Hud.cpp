@@ -1,0 +1,68 @@
+#include "screens/Hud.h"
+
+#include "screens/ControllerUI.h"
+#include "screens/LossUI.h"
+#include "screens/MainUI.h"
+#include "screens/PericycleUI.h"
+#include "screens/UIManager.h"
+#include "screens/WinUI.h"
+
+namespace hud {
+
+namespace {
+
+MainUI* Main() {
+    UIManager* ui = UIManager::Get();
+    return ui ? ui->GetUI<MainUI>("MainUI") : nullptr;
+}
+
+}  // namespace
+
+void UpdateHp(int curHp, int maxHp) {
+    if (MainUI* m = Main()) m->UpdateHp(curHp, maxHp);
+}
+
+void UpdatePower(float val) {
+    if (MainUI* m = Main()) m->UpdatePower(val);
+}
+
+void UpdateTetrisIcon(int type, int rotate) {
+    if (MainUI* m = Main()) m->UpdateTetrisIcon(type, rotate);
+}
+
+void UpdateScore() {
+    if (MainUI* m = Main()) m->UpdateScore();
+}
+
+void Tip(const std::string& msg) {
+    if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg);
+}
+
+void OpenControls() {
+    if (UIManager* ui = UIManager::Get()) ui->ShowUI<ControllerUI>("ControllerUI");
+}
+
+void CloseControls() {
+    if (UIManager* ui = UIManager::Get()) ui->CloseUI("ControllerUI");
+}
+
+void SwapMoveButtons() {
+    UIManager* ui = UIManager::Get();
+    if (auto* controls = ui ? ui->GetUI<ControllerUI>("ControllerUI") : nullptr) controls->ChangeRightAndLeft();
+}
+
+void OpenCycleNotice() {
+    if (UIManager* ui = UIManager::Get()) ui->ShowUI<PericycleUI>("PericycleUI");
+}
+
+void OpenVictory(int gold, const std::function<int()>& prop) {
+    UIManager* ui = UIManager::Get();
+    if (WinUI* win = ui ? ui->ShowUI<WinUI>("WinUI") : nullptr) win->InitReward(gold, prop());
+}
+
+void OpenDefeat(int gold) {
+    UIManager* ui = UIManager::Get();
+    if (LossUI* loss = ui ? ui->ShowUI<LossUI>("LossUI") : nullptr) loss->InitReward(gold);
+}
+
+}  // namespace hud

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+
+/// The game's way to the screens: the HUD's updates, the tips, and the screens over the board that a
+/// level opens and closes. Each goes through `UIManager`; without one, the first call logs it and
+/// every call does nothing. An update for a HUD that is not open does nothing (a level opens it first).
+namespace hud {
+
+/// Boss hit points, as "cur/max" and the bar.
+void UpdateHp(int curHp, int maxHp);
+/// The boss's power bar, 0..1.
+void UpdatePower(float val);
+/// The next-piece preview: piece type 0..6 turned `rotate` quarter turns clockwise.
+void UpdateTetrisIcon(int type, int rotate);
+/// The score, from the player's progress.
+void UpdateScore();
+/// A line of text that rises and vanishes.
+void Tip(const std::string& msg);
+
+/// Opens the on-screen controls ("ControllerUI").
+void OpenControls();
+/// Closes the on-screen controls.
+void CloseControls();
+/// The boss's blow on the controls: the left and right buttons swap places (when they are open).
+void SwapMoveButtons();
+/// Opens the notice of a new cycle ("PericycleUI"), which pauses play while it is open.
+void OpenCycleNotice();
+/// Opens the victory screen with the level's gold and the prop 1..4 offered, which `prop` draws once
+/// the screen has opened.
+void OpenVictory(int gold, const std::function<int()>& prop);
+/// Opens the defeat screen with the level's gold.
+void OpenDefeat(int gold);
+
+}  // namespace hud
