@@ -1,31 +1,19 @@
 #include "battle/FallStone.h"
 
-#include <exception>
-
 #include "battle/Projectile.h"
 #include "board/MapManager.h"
 #include "engine/core/World.h"
-#include "engine/log/Log.h"
 #include "framework/Defines.h"
 
 void FallStone::SetIndex(int col) {
     colIndex = col;
     rowIndex = 1;
-    try {
-        gameObject().SetPosition(projectile::CellPos(0, col));
-    } catch (const std::exception&) {
-        // No board to drop onto: the first frame finds the same and removes the stone.
-    }
+    // With no board to drop onto, the first frame finds the same and removes the stone.
+    if (auto at = projectile::CellPos(0, col)) gameObject().SetPosition(*at);
 }
 
 void FallStone::Update(float dt) {
-    try {
-        movePos = projectile::CellPos(rowIndex, colIndex);
-        if (projectile::Step(gameObject(), movePos, dt)) Arrive();
-    } catch (const std::exception& e) {
-        eng::log::Debug(std::string("falling stone removed: ") + e.what());
-        world().Destroy(&gameObject());
-    }
+    projectile::Fly(*this, rowIndex, colIndex, movePos, dt, [this] { Arrive(); });
 }
 
 void FallStone::Arrive() {

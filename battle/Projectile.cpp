@@ -1,22 +1,39 @@
 #include "battle/Projectile.h"
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 #include "board/GameManager.h"
 #include "board/MapManager.h"
 #include "board/TetrisBase.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
 
 namespace projectile {
 
-eng::Vec3 CellPos(int row, int col) {
+std::optional<eng::Vec3> CellPos(int row, int col) {
     MapManager* map = MapManager::Instance;
-    if (!map) throw std::runtime_error("no board");
     // Between games the grid holds no cells, and the teardown removes them one by one.
-    if (row < 0 || row >= int(map->blockArr.size()) || col < 0 || col >= int(map->blockArr[size_t(row)].size()) ||
-        !map->blockArr[size_t(row)][size_t(col)].Get())
-        throw std::runtime_error("no board cell [" + std::to_string(row) + ", " + std::to_string(col) + "]");
+    if (!map || !map->HasCell(row, col)) return std::nullopt;
     return map->GetBlockPos(row, col);
+}
+
+void Fly(eng::Component& self, int row, int col, eng::Vec3& movePos, float dt, const std::function<void()>& arrive) {
+    eng::GameObject& obj = self.gameObject();
+    std::optional<eng::Vec3> to = CellPos(row, col);
+    if (!to) {
+        eng::log::Debug(std::string(self.TypeName()) + " removed: no board cell [" + std::to_string(row) + ", " +
+                        std::to_string(col) + "]");
+        self.world().Destroy(&obj);
+        return;
+    }
+    movePos = *to;
+    try {
+        if (Step(obj, movePos, dt)) arrive();
+    } catch (const std::exception& e) {
+        eng::log::Warning(std::string(self.TypeName()) + " removed: " + e.what());
+        self.world().Destroy(&obj);
+    }
 }
 
 bool Step(eng::GameObject& obj, eng::Vec3 to, float dt) {
