@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check play test bench build-dev build-asan build-release clean
+.PHONY: deps format-check play test bench package build-dev build-asan build-release clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,11 @@ play: build-release
 test: format-check build-dev build-asan
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset dev -j $(JOBS)
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset asan -j $(JOBS)
+
+# The Debian package of the release build: build/release/velkaro_<version>_<arch>.deb.
+package: build-release
+	@cpack --preset release >/dev/null
+	@ls build/release/velkaro_*.deb
 
 bench: build-release
 	@cmake --preset release -DVELKARO_BENCH=ON >/dev/null

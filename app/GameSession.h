@@ -18,7 +18,7 @@ struct SessionConfig {
     bool headless = true;
     uint64_t seed = 1;
     std::string dataDir;   ///< the save record's folder; created when missing
-    std::string assetDir;  ///< empty: the built-in asset folder
+    std::string assetDir;  ///< empty: the source tree's asset folder
     std::string ads = "watch";
 };
 

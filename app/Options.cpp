@@ -20,7 +20,8 @@ Velkaro: a falling-block puzzle joined to a boss fight.
   --headless            no window and no sound device (the same game, for tests and replays)
   --seed N              seed of the game's random source (default: from the clock, printed at start)
   --data-dir DIR        folder of the save record and the log (default: $XDG_DATA_HOME/velkaro)
-  --assets DIR          folder of the game's assets (default: the built-in one)
+  --assets DIR          folder of the game's assets (default: ../share/velkaro beside the program,
+                        else the source tree's assets/)
   --start               skip the title: start the stored level at once, as the start button does
   --frames N            run N steps of 1/60 s, then exit
   --input FILE          play scripted input (one event a line, see the README)
@@ -31,8 +32,11 @@ Velkaro: a falling-block puzzle joined to a boss fight.
   --autoplay            let the computer play (soak runs; with --record it writes the replay)
   --ads MODE            how rewarded videos end when no person is there: watch, skip, fail, nofill
   --help                this text
+  --version             the version
 )";
 }
+
+std::string VersionText() { return "velkaro " VELKARO_VERSION "\n"; }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     Options o;
@@ -49,6 +53,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--start") {

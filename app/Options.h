@@ -20,9 +20,12 @@ struct Options {
     int shotWidth = 540, shotHeight = 1170;
     bool autoplay = false;
     bool help = false;
+    bool version = false;
 };
 
 /// Parses argv; nullopt with a one-line reason in `error` when a flag or value is bad.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 /// The --help text.
 std::string UsageText();
+/// The --version text: "velkaro X.Y.Z" and a line end.
+std::string VersionText();

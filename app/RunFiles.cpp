@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AssetDir.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Screen.h"
@@ -60,13 +61,9 @@ std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error) {
         }
         in.record << "# velkaro input recording\n";
     }
-    if (!opt.assetDir.empty()) {
-        std::ifstream probe(opt.assetDir + "/World/Managers.json");
-        if (!probe) {
-            *error = "no game assets in " + opt.assetDir;
-            return std::nullopt;
-        }
-    }
+    auto assets = FindAssetDir(opt.assetDir, error);
+    if (!assets) return std::nullopt;
+    in.assetDir = *assets;
     return in;
 }
 

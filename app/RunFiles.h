@@ -12,15 +12,16 @@ namespace eng {
 class Renderer;
 }
 
-/// The input files of a run, read and opened before anything starts: the input script and the record
-/// stream (with its header line written).
+/// The input files of a run, read and opened before anything starts: the input script, the record
+/// stream (with its header line written) and the asset folder.
 struct RunInputs {
     std::vector<ScriptEvent> script;
     std::ofstream record;
+    std::string assetDir;  ///< the folder found by FindAssetDir
     std::ostream* recordStream() { return record.is_open() ? &record : nullptr; }
 };
 
-/// Reads the input script, opens the record file and checks the asset folder that `opt` names;
+/// Reads the input script, opens the record file and finds the asset folder (`opt`'s or the installed one);
 /// nullopt with a one-line reason in `error` when one cannot be used.
 std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error);
 

@@ -10,6 +10,7 @@
 #include "app/RunFiles.h"
 #include "app/Runner.h"
 #include "app/WindowFrame.h"
+#include "engine/log/Log.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (opt.version) {
+        std::cout << VersionText();
+        return 0;
+    }
 
     auto inputs = OpenRunInputs(opt, &error);
     if (!inputs) return Fail(error);
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
 
     auto dataDir = OpenDataFolder(opt, &error);
     if (!dataDir) return Fail(error);
+    eng::log::Info("assets from " + inputs->assetDir);
 
     if (opt.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -50,7 +56,7 @@ int main(int argc, char** argv) {
     cfg.headless = opt.headless;
     cfg.seed = seed;
     cfg.dataDir = *dataDir;
-    cfg.assetDir = opt.assetDir;
+    cfg.assetDir = inputs->assetDir;
     cfg.ads = opt.ads;
 
     std::unique_ptr<GameWindow> window;

@@ -71,8 +71,15 @@ TEST(Program, HelpListsTheFlags) {
     GameRun r = RunGame(dir, {"--help"}, false);
     EXPECT_EQ(r.status, 0);
     for (const char* flag : {"--headless", "--seed", "--data-dir", "--start", "--frames", "--input", "--record",
-                             "--dump", "--screenshot", "--ads"})
+                             "--dump", "--screenshot", "--ads", "--assets", "--version"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(Program, VersionIsTheProjectVersion) {
+    TempDir dir;
+    GameRun r = RunGame(dir, {"--version"}, false);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "velkaro " VELKARO_VERSION "\n");
 }
 
 TEST(Program, ScreenshotIsAPng) {

@@ -270,8 +270,11 @@ TEST(Physics, FortyBodiesFallingAtOnceAllLandOnce) {
     Ground(w);
     std::vector<GameObject*> soldiers;
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 10; ++col)
-            soldiers.push_back(Soldier(w, "S" + std::to_string(row * 10 + col), {-4 + col * 0.3f, row * 0.5f, 0}));
+        for (int col = 0; col < 10; ++col) {
+            std::string name = "S";  // appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "S" + string
+            name += std::to_string(row * 10 + col);
+            soldiers.push_back(Soldier(w, name, {-4 + col * 0.3f, row * 0.5f, 0}));
+        }
     EXPECT_EQ(PhysicsSystem::Of(w).BodyCount(), 41);
     Steps(w, 240);
     for (auto* s : soldiers) {

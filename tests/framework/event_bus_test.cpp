@@ -25,7 +25,12 @@ protected:
 
     EventManager::Fn Record(std::string who) {
         return [this, who](const std::any& data) {
-            calls.push_back(who + (data.has_value() ? "=" + std::any_cast<std::string>(data) : ""));
+            std::string call = who;  // appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "=" + string
+            if (data.has_value()) {
+                call += '=';
+                call += std::any_cast<const std::string&>(data);
+            }
+            calls.push_back(call);
         };
     }
 };

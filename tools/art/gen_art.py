@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes every sprite of the game as an SVG file under assets/.
+"""Writes every sprite of the game as an SVG file under assets/, and the desktop icon as dist/icon.svg.
 
-Usage: python3 tools/art/gen_art.py [OUT_DIR]   (default: the repository's assets/)
+Usage: python3 tools/art/gen_art.py [OUT_DIR]   (default: the repository's assets/ and dist/;
+                                                 with OUT_DIR the icon goes to OUT_DIR/icon.svg)
 Only the Python standard library is used. The output is deterministic, so a
 re-run over an unchanged script leaves the files byte-for-byte the same.
 """
@@ -16,6 +17,7 @@ import pieces  # noqa: E402
 import bosses  # noqa: E402
 import ui  # noqa: E402
 import scene  # noqa: E402
+import icon  # noqa: E402
 from svgkit import set_filters  # noqa: E402
 
 
@@ -56,20 +58,27 @@ def sprites():
     return out
 
 
+def write(build, dest):
+    set_filters()
+    doc, body = build()
+    set_filters()
+    os.makedirs(os.path.dirname(dest), exist_ok=True)
+    with open(dest, "w", encoding="utf-8", newline="\n") as f:
+        f.write(doc.render(body))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    repo = os.path.join(here, "..", "..")
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(repo, "assets")
     count = 0
     for rel, build in sprites():
-        set_filters()
-        doc, body = build()
-        set_filters()
-        dest = os.path.join(root, rel + ".svg")
-        os.makedirs(os.path.dirname(dest), exist_ok=True)
-        with open(dest, "w", encoding="utf-8", newline="\n") as f:
-            f.write(doc.render(body))
+        write(build, os.path.join(root, rel + ".svg"))
         count += 1
     print("wrote %d sprites under %s" % (count, os.path.normpath(root)))
+    dest = os.path.join(root if len(sys.argv) > 1 else os.path.join(repo, "dist"), "icon.svg")
+    write(icon.app_icon, dest)
+    print("wrote the desktop icon %s" % os.path.normpath(dest))
 
 
 if __name__ == "__main__":

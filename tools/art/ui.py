@@ -184,19 +184,38 @@ def glyph_strengthen(d, c, s):
             poly(up, fill="#7ee05a", stroke=OUT, sw=4)]
 
 
-def title_logo():
-    w, h = 900, 360
-    d = Doc(w, h)
-    body = []
-    # crossed swords behind the plate
+def crossed_swords(d, place, angle):
+    """Two swords crossed at +-angle degrees, hilts down, their crossing point at `place` (a transform)."""
     blade = d.lin([(0, "#ffffff"), (0.5, "#d6deeb"), (1, "#8a96ad")], 0, 0, 1, 0)
-    for a in (-52, 52):
+    out = []
+    for a in (-angle, angle):
         sw_ = [path("M-14,-236 L0,-262 L14,-236 L14,90 L-14,90 Z", fill=blade, stroke=OUT, sw=6),
                line(0, -236, 0, 84, stroke="#9aa6bb", sw=4),
                rect(-46, 90, 92, 18, 8, fill=d.lin([(0, "#fff4a8"), (1, "#e0962a")]), stroke=OUT, sw=5),
                rect(-9, 108, 18, 40, 4, fill="#7a4a2a", stroke=OUT, sw=4),
                circle(0, 152, 12, fill="#ffd23f", stroke=OUT, sw=4)]
-        body.append(g(sw_, transform="translate(450 176) rotate(%g)" % a))
+        out.append(g(sw_, transform="%s rotate(%g)" % (place, a)))
+    return out
+
+
+def crown(d, transform=None):
+    """The title's gold crown, 160 wide, its band at y 88..110 around x 450 (move it with `transform`)."""
+    pts = [(380, 100), (370, 36), (410, 66), (450, 20), (490, 66), (530, 36), (520, 100)]
+    out = [poly(pts, fill=d.lin([(0, "#fff4a8"), (0.5, "#ffd23f"), (1, "#e09a1c")]), stroke=OUT, sw=6),
+           rect(372, 88, 156, 22, 8, fill="#f0b429", stroke=OUT, sw=5),
+           circle(450, 98, 8, fill="#ff4f6d", stroke=OUT, sw=3),
+           circle(412, 98, 6, fill="#4fc3ff", stroke=OUT, sw=2.5), circle(488, 98, 6, fill="#4fc3ff", stroke=OUT, sw=2.5),
+           circle(370, 36, 7, fill="#fff4a8", stroke=OUT, sw=3), circle(450, 20, 8, fill="#fff4a8", stroke=OUT, sw=3),
+           circle(530, 36, 7, fill="#fff4a8", stroke=OUT, sw=3)]
+    return [g(out, transform=transform)] if transform else out
+
+
+def title_logo():
+    w, h = 900, 360
+    d = Doc(w, h)
+    body = []
+    # crossed swords behind the plate
+    body += crossed_swords(d, "translate(450 176)", 52)
     # tetromino blocks flying at the sides
     for (x, y, s, col, a) in ((60, 40, 46, SHAPE_COLOURS["T"], -14), (106, 40, 46, SHAPE_COLOURS["T"], -14),
                               (83, 86, 46, SHAPE_COLOURS["T"], -14), (780, 30, 46, SHAPE_COLOURS["L"], 12),
@@ -218,13 +237,7 @@ def title_logo():
                   sw=5),
              path("M110,136 Q110,130 130,130 H770", stroke="#a88cff", sw=5, op=0.6)]
     # crown on top
-    crown = [(380, 100), (370, 36), (410, 66), (450, 20), (490, 66), (530, 36), (520, 100)]
-    body += [poly(crown, fill=d.lin([(0, "#fff4a8"), (0.5, "#ffd23f"), (1, "#e09a1c")]), stroke=OUT, sw=6),
-             rect(372, 88, 156, 22, 8, fill="#f0b429", stroke=OUT, sw=5),
-             circle(450, 98, 8, fill="#ff4f6d", stroke=OUT, sw=3),
-             circle(412, 98, 6, fill="#4fc3ff", stroke=OUT, sw=2.5), circle(488, 98, 6, fill="#4fc3ff", stroke=OUT, sw=2.5),
-             circle(370, 36, 7, fill="#fff4a8", stroke=OUT, sw=3), circle(450, 20, 8, fill="#fff4a8", stroke=OUT, sw=3),
-             circle(530, 36, 7, fill="#fff4a8", stroke=OUT, sw=3)]
+    body += crown(d)
     # gems on the plate ends
     for x in (110, 790):
         body.append(poly([(x, 170), (x + 14, 184), (x, 198), (x - 14, 184)], fill="#4fe0ff", stroke=OUT, sw=4))

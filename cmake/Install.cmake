@@ -1,0 +1,63 @@
+# What `cmake --install` lays out, and the Debian package that `make package` (CPack) wraps around it.
+# The game alone: the authoring tools and the tests are not installed.
+#
+#   bin/velkaro                                  the program
+#   share/velkaro/                               its assets (found as ../share/velkaro beside bin/)
+#   share/applications/<id>.desktop              the desktop entry
+#   share/icons/hicolor/scalable/apps/<id>.svg   the icon, from tools/art
+#   share/icons/hicolor/256x256/apps/<id>.png    the same, drawn by svg-png at build time
+#   share/metainfo/<id>.metainfo.xml             AppStream: what software centres show
+#   share/man/man6/velkaro.6.gz                  the manual page
+set(VELKARO_APP_ID org.velkaro.Velkaro)
+set(VELKARO_HOMEPAGE "https://velkaro.org" CACHE STRING "The game's web page; the AppStream screenshots are under screenshots/ there")
+
+set(dist_out ${CMAKE_BINARY_DIR}/dist)
+configure_file(dist/velkaro.desktop.in ${dist_out}/${VELKARO_APP_ID}.desktop @ONLY)
+configure_file(dist/metainfo.xml.in ${dist_out}/${VELKARO_APP_ID}.metainfo.xml @ONLY)
+configure_file(dist/velkaro.6.in ${dist_out}/velkaro.6 @ONLY)
+
+# The PNG icon is drawn from the committed SVG at build time by the game's own SVG reader, so the two
+# never drift apart and no rasterizer beyond the game's libraries is needed.
+add_custom_command(OUTPUT ${dist_out}/${VELKARO_APP_ID}.png
+  COMMAND svg-png ${CMAKE_SOURCE_DIR}/dist/icon.svg ${dist_out}/${VELKARO_APP_ID}.png 256
+  DEPENDS svg-png ${CMAKE_SOURCE_DIR}/dist/icon.svg
+  COMMENT "Drawing the 256 px icon")
+# Debian ships manual pages compressed, without a time stamp (gzip -n), so the package builds the same twice.
+add_custom_command(OUTPUT ${dist_out}/velkaro.6.gz
+  COMMAND gzip -9 -n -c ${dist_out}/velkaro.6 > ${dist_out}/velkaro.6.gz
+  DEPENDS ${dist_out}/velkaro.6
+  COMMENT "Compressing the manual page")
+add_custom_target(velkaro_dist ALL DEPENDS ${dist_out}/${VELKARO_APP_ID}.png ${dist_out}/velkaro.6.gz)
+target_link_libraries(svg-png PRIVATE SDL2_image::SDL2_image SDL2::SDL2)
+
+install(TARGETS velkaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velkaro PATTERN "*.md" EXCLUDE)
+install(FILES ${dist_out}/${VELKARO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES dist/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${VELKARO_APP_ID}.svg)
+install(FILES ${dist_out}/${VELKARO_APP_ID}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES ${dist_out}/${VELKARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${dist_out}/velkaro.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The .deb. Its library dependencies are read from the program by dpkg-shlibdeps (the runtime packages:
+# libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libbox2d2, libstdc++6,
+# libc6, libgcc-s1); the font is named here, as nothing links it.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velkaro)
+set(CPACK_PACKAGE_VENDOR "The Velkaro developers")
+set(CPACK_PACKAGE_CONTACT "The Velkaro developers <velkaro@velkaro.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-block puzzle joined to a boss fight")
+set(CPACK_PACKAGE_DESCRIPTION "Pieces of seven shapes fall on a board of 15 rows by 10 columns; every row you
+complete turns into ten soldiers who run at the boss beside the board. The boss
+hits back with one of eleven attacks; beat it and the next one waits. All of
+the game's text is Chinese.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VELKARO_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fontconfig")
+include(CPack)
