@@ -31,7 +31,7 @@
 #include "progress/GameConfig.h"
 #include "progress/Register.h"
 #include "progress/RoleManaager.h"
-#include "tests/support/GameTestServices.h"
+#include "tests/support/TestWorld.h"
 
 namespace battle_test {
 
@@ -39,28 +39,21 @@ constexpr int R = Defines::RowCount;
 constexpr int C = Defines::ColCount;
 using Cell = std::pair<int, int>;
 
-class BattleWorld : public ::testing::Test, protected GameTestServices {
+class BattleWorld : public ::testing::Test, protected TestWorld {
 protected:
-    BattleWorld() : GameTestServices(7) {}
+    BattleWorld() : TestWorld(7) {}
     RoleManaager* role = nullptr;
     GameManager* gm = nullptr;
     MapManager* map = nullptr;
     EnemyManager* em = nullptr;
 
     void SetUp() override {
-        eng::GameObject* game = w.CreateObject("Game");
-        game->AddComponent<GameConfig>();
-        role = game->AddComponent<RoleManaager>();
-        role->Init();
-        game->AddComponent<eng::AudioSource>();
-        game->AddComponent<AudioManager>()->Init();
-        gm = game->AddComponent<GameManager>();
-        em = game->AddComponent<EnemyManager>();
-        // Laid out as in the game: the board on the left, scaled down, the ground below it.
-        eng::GameObject* board = w.CreateObject("Board");
-        board->SetLocalPosition({-3.8f, 4.5f, 0});
-        board->SetLocalScale({0.62f, 0.62f, 1});
-        map = board->AddComponent<MapManager>();
+        role = MakeProgress();
+        MakeAudio();
+        gm = MakeGame();
+        em = MakeEnemies();
+        // The board on the left, scaled down, the ground below it.
+        map = MakeBoard({-3.8f, 4.5f, 0});
         map->InitMap();
         w.Step();
     }

@@ -17,9 +17,7 @@ protected:
         BattleWorld::SetUp();
         RegisterScreensComponents();
         eng::InstallEngineSystems(w);
-        res.Instantiate(w, "World/Canvas", nullptr);
-        res.Instantiate(w, "World/DynamicCanvas", nullptr);
-        w.CreateObject("UIManager")->AddComponent<UIManager>();
+        MakeScreens();
         hud = UIManager::Instance->ShowUI<MainUI>("MainUI");
         ASSERT_NE(hud, nullptr);
         w.Step();

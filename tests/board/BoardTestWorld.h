@@ -23,22 +23,19 @@
 #include "framework/EventMgr.h"
 #include "framework/GameContext.h"
 #include "framework/Register.h"
-#include "tests/support/GameTestServices.h"
+#include "tests/support/TestWorld.h"
 
-class BoardTestWorld : public ::testing::Test, public GameTestServices {
+class BoardTestWorld : public ::testing::Test, public TestWorld {
 public:
-    BoardTestWorld() : GameTestServices(7) {}
+    BoardTestWorld() : TestWorld(7) {}
     MapManager* map = nullptr;
     GameManager* game = nullptr;
     AudioManager* sound = nullptr;
 
     void SetUp() override {
         eng::log::SetStderr(false);  // missing art is logged, not a failure here
-        eng::GameObject* board = w.CreateObject("Board");
-        board->SetLocalPosition({-3.72f, 3.64f, 0});
-        board->SetLocalScale({0.62f, 0.62f, 1});
-        map = board->AddComponent<MapManager>();
-        game = w.CreateObject("GameManager")->AddComponent<GameManager>();
+        map = MakeBoard();
+        game = MakeGame();
     }
 
     void TearDown() override {
@@ -47,12 +44,7 @@ public:
         eng::log::SetStderr(true);
     }
 
-    void AddAudio() {
-        eng::GameObject* obj = w.CreateObject("AudioManager");
-        obj->AddComponent<eng::AudioSource>();
-        sound = obj->AddComponent<AudioManager>();
-        sound->Init();
-    }
+    void AddAudio() { sound = MakeAudio(); }
 
     /// Names of the effects played so far ("Sounds/mark_02.wav" -> "mark_02").
     std::vector<std::string> Effects() const {

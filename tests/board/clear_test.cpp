@@ -19,10 +19,7 @@ protected:
         BoardTestWorld::SetUp();
         RegisterProgressComponents();
         RegisterBattleComponents();
-        eng::GameObject* managers = w.CreateObject("Managers");
-        w.CreateObject("GameConfig", managers)->AddComponent<GameConfig>();
-        role = w.CreateObject("RoleManaager", managers)->AddComponent<RoleManaager>();
-        role->Init();
+        role = MakeProgress();
         map->InitMap();
     }
 

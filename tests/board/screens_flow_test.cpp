@@ -23,13 +23,8 @@ public:
         RegisterProgressComponents();
         RegisterBattleComponents();
         RegisterScreensComponents();
-        res.Instantiate(w, "World/Canvas", nullptr);
-        res.Instantiate(w, "World/DynamicCanvas", nullptr);
-        eng::GameObject* managers = w.CreateObject("Managers");
-        ui = w.CreateObject("UIManager", managers)->AddComponent<UIManager>();
-        w.CreateObject("GameConfig", managers)->AddComponent<GameConfig>();
-        role = w.CreateObject("RoleManaager", managers)->AddComponent<RoleManaager>();
-        role->Init();
+        ui = MakeScreens();
+        role = MakeProgress();
     }
     void TearDown() override {
         game->OnReset();

@@ -16,11 +16,11 @@
 #include "engine/res/Resources.h"
 #include "framework/GameContext.h"
 #include "framework/Register.h"
-#include "tests/support/GameTestServices.h"
+#include "tests/support/TestWorld.h"
 
-class FrameworkTestWorld : public ::testing::Test, protected GameTestServices {
+class FrameworkTestWorld : public ::testing::Test, protected TestWorld {
 protected:
-    FrameworkTestWorld() : GameTestServices(3) {}
+    FrameworkTestWorld() : TestWorld(3) {}
     std::string dataDir;
     std::unique_ptr<eng::Prefs> prefs;
 

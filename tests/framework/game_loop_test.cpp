@@ -18,9 +18,7 @@ protected:
 
     void SetUp() override {
         FrameworkTestWorld::SetUp();
-        eng::GameObject* managers = w.CreateObject("Managers");
-        w.CreateObject("GameConfig", managers)->AddComponent<GameConfig>();
-        role = w.CreateObject("RoleManaager", managers)->AddComponent<RoleManaager>();
+        role = MakeProgress();
     }
 
     void AddLoop() { loop = w.CreateObject("GameLoop")->AddComponent<GameLoop>(); }

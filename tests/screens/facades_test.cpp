@@ -2,15 +2,15 @@
 // without it they do nothing and say so once.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "board/GameManager.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "framework/AudioManager.h"
 #include "screens/Hud.h"
 #include "screens/UIManager.h"
-#include "tests/support/GameTestServices.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -21,14 +21,11 @@ size_t Count(const eng::log::Capture& log, const std::string& text) {
 }
 
 TEST(Facades, AMissingManagerIsLoggedOnceUntilItIsThereAgainAndTheCallDoesNothing) {
-    GameTestServices s(1);
+    TestWorld s(1);
     eng::log::SetStderr(false);
-    eng::GameObject* managers = s.w.CreateObject("Managers");
-    auto* ui = s.w.CreateObject("UIManager", managers)->AddComponent<UIManager>();
-    eng::GameObject* audioObj = s.w.CreateObject("AudioManager", managers);
-    audioObj->AddComponent<eng::AudioSource>();
-    audioObj->AddComponent<AudioManager>()->Init();
-    s.w.CreateObject("GameManager", managers)->AddComponent<GameManager>();
+    UIManager* ui = s.MakeScreens();
+    AudioManager* audio = s.MakeAudio();
+    GameManager* game = s.MakeGame();
 
     {
         eng::log::Capture log;
@@ -41,7 +38,8 @@ TEST(Facades, AMissingManagerIsLoggedOnceUntilItIsThereAgainAndTheCallDoesNothin
         EXPECT_EQ(Count(log, "no "), 0u);
     }
 
-    s.w.Destroy(managers);
+    for (eng::Component* manager : std::initializer_list<eng::Component*>{ui, audio, game})
+        s.w.Destroy(&manager->gameObject());
     s.w.Step();
     ASSERT_EQ(UIManager::Instance, nullptr);
     eng::log::Capture log;

@@ -32,22 +32,20 @@
 #include "screens/Register.h"
 #include "screens/StrengthenUI.h"
 #include "screens/UIManager.h"
-#include "tests/support/GameTestServices.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
-class GalleryWorld : public ::testing::Test, protected GameTestServices {
+class GalleryWorld : public ::testing::Test, protected TestWorld {
 protected:
-    GalleryWorld() : GameTestServices(5) {}
+    GalleryWorld() : TestWorld(5) {}
     RoleManaager* role = nullptr;
     GameConfig* config = nullptr;
     GameManager* gm = nullptr;
     UIManager* ui = nullptr;
 
     void SetUp() override {
-        eng::InstallEngineSystems(w);
-        BuildGameWorld(w);
-        w.Step();  // the first frame: progress reset, title screen
+        MakeWholeGame();
         role = RoleManaager::Instance;
         config = GameConfig::Instance;
         gm = GameManager::Instance;
