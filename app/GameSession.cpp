@@ -5,6 +5,7 @@
 
 #include "ads/Register.h"
 #include "ads/SDKManager.h"
+#include "app/GameLoop.h"
 #include "app/RecordingAudio.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
@@ -40,6 +41,7 @@ void RegisterAllComponents() {
     RegisterProgressComponents();
     RegisterScreensComponents();
     RegisterAdsComponents();
+    eng::ComponentRegistry::Get().Register<GameLoop>("GameLoop");
 }
 
 GameSession::GameSession(const SessionConfig& config) : config_(config) {
