@@ -16,14 +16,10 @@ const std::vector<std::string> kNotReady{"请先加载广告或等广告加载�
 class AdManager : public ScreensWorld {
 protected:
     void SetUp() override {
-        SDKManager::kitFactory = [](eng::World& w) { return std::make_unique<eng::ScriptedAdKit>(w); };
+        makeAdKit = [](eng::World& w) { return std::make_unique<eng::ScriptedAdKit>(w); };
         ScreensWorld::SetUp();
         kit = dynamic_cast<eng::ScriptedAdKit*>(ads().kit());
         ASSERT_NE(kit, nullptr);
-    }
-    void TearDown() override {
-        ScreensWorld::TearDown();
-        SDKManager::kitFactory = nullptr;
     }
     SDKManager& ads() { return *SDKManager::Instance; }
     RewardGameVideoAd& video() { return *ads().rewardAd; }
@@ -239,6 +235,18 @@ TEST_F(AdManager, TheBannerIsAskedForWithItsSlotAndClosedThroughTheKit) {
     EXPECT_FALSE(ads().bannerShown);
     ads().LoadExpressBannerAd();
     EXPECT_EQ(kit->banners.size(), 2u);
+}
+
+// The kit belongs to the world and outlives the manager: what the manager left queued in it goes too.
+TEST_F(ScreensWorld, AManagerGoneWithALoadUnderWayHearsNothingFromTheWorldsKit) {
+    SDKManager& ads = *SDKManager::Instance;
+    ASSERT_TRUE(StepUntil([&] { return ads.rewardAd->isLoadReward; }, 300));
+    ASSERT_GT(session->adKit()->PendingEvents(), 0u);
+    w->Destroy(&ads.gameObject());
+    w->Step();
+    EXPECT_EQ(SDKManager::Instance, nullptr);
+    EXPECT_EQ(session->adKit()->PendingEvents(), 0u);
+    Steps(120);  // the load's second would be up: its listener's video is gone
 }
 
 TEST(AdSettingsFile, AMissingOrBadFileLogsOneLineAndGivesTheDefaults) {
