@@ -4,10 +4,10 @@
 
 #include "ads/SDKManager.h"
 #include "engine/adkit/OfflineAdKit.h"
-#include "engine/adkit/ScriptedAdKit.h"
 #include "engine/log/Log.h"
 #include "engine/res/Resources.h"
 #include "tests/screens/ScreensWorld.h"
+#include "tests/support/ScriptedAdKit.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ const std::vector<std::string> kNotReady{"请先加载广告或等广告加载�
 class AdManager : public ScreensWorld {
 protected:
     void SetUp() override {
-        makeAdKit = [](eng::World& w) { return std::make_unique<eng::ScriptedAdKit>(w); };
+        makeAdKit = [](eng::World& w) { return std::make_unique<ScriptedAdKit>(w); };
         ScreensWorld::SetUp();
-        kit = dynamic_cast<eng::ScriptedAdKit*>(ads().kit());
+        kit = dynamic_cast<ScriptedAdKit*>(ads().kit());
         ASSERT_NE(kit, nullptr);
     }
     SDKManager& ads() { return *SDKManager::Instance; }
@@ -36,7 +36,7 @@ protected:
         ads().SendAdMsg(
             ADMsgType::Reward, [success] { ++*success; }, fail ? std::function<void()>([fail] { ++*fail; }) : nullptr);
     }
-    eng::ScriptedAdKit* kit = nullptr;
+    ScriptedAdKit* kit = nullptr;
 };
 
 TEST_F(AdManager, CreationInitialisesTheKitAndTheLoaderAsksForAVideoEveryThreeSeconds) {

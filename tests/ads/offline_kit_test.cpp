@@ -7,7 +7,6 @@
 
 #include "engine/Engine.h"
 #include "engine/adkit/OfflineAdKit.h"
-#include "engine/adkit/ScriptedAdKit.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
