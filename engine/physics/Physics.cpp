@@ -96,7 +96,10 @@ struct PhysicsSystem::Impl : b2ContactListener {
     std::map<std::string, uint16_t, std::less<>> categories;
     int nextBit = 1;  // bit 0 is the default category
 
-    static Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+    // Box2D keeps a fixture's user data as an integer; ours is the collider's address.
+    static Collider2D* ColliderOf(b2Fixture* f) {
+        return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+    }
     static Pair KeyOf(b2Contact* c) {
         const Collider2D* a = ColliderOf(c->GetFixtureA());
         const Collider2D* b = ColliderOf(c->GetFixtureB());
