@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check play test bench package build-dev build-asan build-release clean
+.PHONY: deps format-check layer-check tidy play test bench package build-dev build-asan build-release clean
 
 deps:
 	@scripts/install-deps
@@ -21,10 +21,17 @@ build-release: deps
 format-check: deps
 	@scripts/check-format
 
+layer-check:
+	@scripts/check-layers
+
+# clang-tidy over the game, its tools and benchmarks: a few minutes, so not part of `make test`.
+tidy: deps
+	@JOBS=$(JOBS) scripts/tidy
+
 play: build-release
 	./build/release/velkaro $(ARGS)
 
-test: format-check build-dev build-asan
+test: format-check layer-check build-dev build-asan
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset dev -j $(JOBS)
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset asan -j $(JOBS)
 

@@ -34,7 +34,6 @@ void RewardGameVideoAd::LoadRewardAd(const std::string& code, bool) {
         failed("no ad kit");
         return;
     }
-    manager_.SyncKitMode();
     try {
         kit->LoadRewardVideo(slot, std::make_shared<RewardVideoAdListener>(this));
     } catch (const std::exception& e) {
@@ -50,7 +49,6 @@ void RewardGameVideoAd::ShowRewardAd() {
         manager_.LogMsg(kNotReady);
         return;
     }
-    manager_.SyncKitMode();
     kit->ShowRewardVideo(std::make_shared<RewardAdInteractionListener>(this));
     rewardVideoAdLoadSuccess = false;
     HoldLevelForVideo();

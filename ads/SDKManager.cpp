@@ -4,16 +4,9 @@
 
 #include "engine/adkit/OfflineAdKit.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "screens/Hud.h"
 #include "screens/UIManager.h"
-
-std::optional<AdMode> SDKManager::ModeFromName(std::string_view name) {
-    if (name == "watch") return AdMode::watch;
-    if (name == "skip") return AdMode::skip;
-    if (name == "fail") return AdMode::fail;
-    if (name == "nofill") return AdMode::nofill;
-    return std::nullopt;
-}
 
 void SDKManager::Awake() {
     Instance = this;
@@ -32,40 +25,29 @@ void SDKManager::Awake() {
     fill_rate = s.fill_rate;
     rewardAd->dictStr = s.custom_data_value;
 
-    if (kitFactory) {
-        kit_ = kitFactory(world());
-    } else {
-        auto offline = std::make_unique<eng::OfflineAdKit>(world());
-        offline->fillRate = fill_rate;
-        kit_ = std::move(offline);
+    kit_ = world().adKit;
+    if (!kit_) {
+        eng::log::Info("ad kit: none in this world, so no rewarded videos or banners");
+        return;
     }
+    if (auto* offline = dynamic_cast<eng::OfflineAdKit*>(kit_)) offline->fillRate = fill_rate;
     InitSDK();
 }
 
 void SDKManager::InitSDK() {
     userConfig = eng::AdUserConfig{};
     userConfig.logging = true;
-    SyncKitMode();
-    if (kit_) kit_->Initialise(app_id, app_name, userConfig);
+    kit_->Initialise(app_id, app_name, userConfig);
 }
 
-void SDKManager::SyncKitMode() {
-    auto* offline = dynamic_cast<eng::OfflineAdKit*>(kit_.get());
-    if (!offline) return;
-    using O = eng::OfflineAdKit::HeadlessOutcome;
-    switch (mode) {
-        case AdMode::watch: offline->headlessOutcome = O::watch; break;
-        case AdMode::skip: offline->headlessOutcome = O::skip; break;
-        case AdMode::fail: offline->headlessOutcome = O::fail; break;
-        case AdMode::nofill: offline->headlessOutcome = O::nofill; break;
-    }
+void SDKManager::Start() {
+    if (kit_) StartRoutine("LoadAdCache", LoadAdCache());
 }
-
-void SDKManager::Start() { StartRoutine("LoadAdCache", LoadAdCache()); }
 
 void SDKManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-    kit_.reset();
+    if (kit_) kit_->Reset();
+    kit_ = nullptr;
 }
 
 eng::Routine SDKManager::LoadAdCache() {

@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 
-/// How the offline kit's videos end when no person is there (the program's --ads flag).
-enum class AdMode { watch, skip, fail, nofill };
-
-/// The ad manager: initialises the kit, keeps a rewarded video loaded in the background, runs a
+/// The ad manager: initialises the world's ad kit, keeps a rewarded video loaded in the background, runs a
 /// screen's request to watch one and hands the outcome back through a per-frame pump.
 class SDKManager : public eng::Component {
 public:
@@ -30,15 +26,6 @@ public:
     void Start() override;
     void Update(float dt) override;
     void OnDestroy() override;
-
-    /// How the offline kit's videos end in a world without a window: watched to the reward after
-    /// 5 s, skipped after 1 s, failing to show, or never filled. Set by the program from --ads; read
-    /// at every load and show, so a test may change it between requests. Default watch.
-    inline static AdMode mode = AdMode::watch;
-    /// "watch", "skip", "fail" or "nofill"; nullopt for anything else.
-    static std::optional<AdMode> ModeFromName(std::string_view name);
-    /// Makes the manager's kit (tests inject a scripted one); empty: the offline kit.
-    inline static std::function<std::unique_ptr<eng::AdKit>(eng::World&)> kitFactory;
 
     /// Asks for a rewarded video; exactly one of the steps runs later from the pump, or neither.
     void SendAdMsg(ADMsgType type, std::function<void()> sucess, std::function<void()> fail);
@@ -76,16 +63,14 @@ public:
     /// The loader's pause, seconds.
     float wait = 3;
 
-    /// The ad-mediation kit (made at creation; lives as long as the manager).
-    eng::AdKit* kit() const { return kit_.get(); }
-    /// Hands the current --ads mode to the offline kit before a load or a show.
-    void SyncKitMode();
+    /// The world's ad-mediation kit, or nullptr in a world without one (videos and banners are off).
+    eng::AdKit* kit() const { return kit_; }
 
 private:
     void InitSDK();
     /// Every `wait` seconds, starts a load when no video is cached and none is loading.
     eng::Routine LoadAdCache();
 
-    // Declared after the wrappers, so it goes first: no kit event can reach a freed wrapper.
-    std::unique_ptr<eng::AdKit> kit_;
+    // The world's, not ours: reset as the manager goes, so no kit event can reach a freed wrapper.
+    eng::AdKit* kit_ = nullptr;
 };

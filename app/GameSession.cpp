@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ads/Register.h"
-#include "ads/SDKManager.h"
+#include "app/GameLoop.h"
 #include "app/RecordingAudio.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
@@ -15,6 +15,7 @@
 #include "board/Register.h"
 #include "board/TetrisBase.h"
 #include "engine/Engine.h"
+#include "engine/adkit/OfflineAdKit.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Ui.h"
@@ -40,6 +41,7 @@ void RegisterAllComponents() {
     RegisterProgressComponents();
     RegisterScreensComponents();
     RegisterAdsComponents();
+    eng::ComponentRegistry::Get().Register<GameLoop>("GameLoop");
 }
 
 GameSession::GameSession(const SessionConfig& config) : config_(config) {
@@ -54,13 +56,22 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     world_->prefs = prefs_.get();
     world_->headless = config.headless;
     SetGameWorld(world_.get());
-    if (auto mode = SDKManager::ModeFromName(config.ads)) SDKManager::mode = *mode;
     eng::InstallEngineSystems(*world_);
+    // After the engine's systems, so the kit's events arrive after this step's pointer input.
+    if (config.makeAdKit) {
+        adKit_ = config.makeAdKit(*world_);
+    } else {
+        auto offline = std::make_unique<eng::OfflineAdKit>(*world_);
+        if (auto outcome = eng::OfflineAdKit::OutcomeFromName(config.ads)) offline->headlessOutcome = *outcome;
+        adKit_ = std::move(offline);
+    }
+    world_->adKit = adKit_.get();
     BuildGameWorld(*world_);
 }
 
 GameSession::~GameSession() {
     world_->Clear();
+    adKit_.reset();
     world_.reset();
     SetGameWorld(nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 namespace eng {
 class Resources;
 class Prefs;
+class AdKit;
 }  // namespace eng
 class RecordingAudio;
 
@@ -17,12 +19,14 @@ class RecordingAudio;
 struct SessionConfig {
     bool headless = true;
     uint64_t seed = 1;
-    std::string dataDir;   ///< the save record's folder; created when missing
-    std::string assetDir;  ///< empty: the source tree's asset folder
-    std::string ads = "watch";
+    std::string dataDir;        ///< the save record's folder; created when missing
+    std::string assetDir;       ///< empty: the source tree's asset folder
+    std::string ads = "watch";  ///< how the offline kit's videos end without a window (--ads)
+    /// Makes the world's ad kit (tests give a scripted one); empty: the offline kit.
+    std::function<std::unique_ptr<eng::AdKit>(eng::World&)> makeAdKit;
 };
 
-/// One running game: the world with its services (resources, audio, preferences), the game's
+/// One running game: the world with its services (resources, audio, preferences, ad kit), the game's
 /// start-up objects, and the state dump. The program and the end-to-end tests run the game through it.
 class GameSession {
 public:
@@ -34,6 +38,7 @@ public:
     eng::World& world() { return *world_; }
     RecordingAudio& audio() { return *audio_; }
     eng::Prefs& prefs() { return *prefs_; }
+    eng::AdKit* adKit() { return adKit_.get(); }
     uint64_t seed() const { return config_.seed; }
 
     /// Skips the title screen: starts the stored level as the title's start button does.
@@ -49,6 +54,7 @@ private:
     std::unique_ptr<RecordingAudio> audio_;
     std::unique_ptr<eng::Prefs> prefs_;
     std::unique_ptr<eng::World> world_;
+    std::unique_ptr<eng::AdKit> adKit_;  // made for world_, gone before it
 };
 
 /// Registers every component the game's templates name (engine and game). Idempotent.

@@ -4,12 +4,10 @@
 #include "framework/AudioManager.h"
 #include "framework/CameraSet.h"
 #include "framework/DestroyObj.h"
-#include "framework/GameLoop.h"
 
 void RegisterFrameworkComponents() {
     auto& r = eng::ComponentRegistry::Get();
     r.Register<AudioManager>("AudioManager");
     r.Register<DestroyObj>("DestroyObj");
     r.Register<CameraSet>("CameraSet");
-    r.Register<GameLoop>("GameLoop");
 }

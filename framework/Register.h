@@ -1,5 +1,4 @@
 #pragma once
 
-/// Registers the framework components (AudioManager, DestroyObj, CameraSet, GameLoop) with the
-/// template registry.
+/// Registers the framework components (AudioManager, DestroyObj, CameraSet) with the template registry.
 void RegisterFrameworkComponents();

@@ -82,12 +82,7 @@ std::string RoleManaager::GetKnightName() const {
 }
 
 std::shared_ptr<eng::Sprite> RoleManaager::GetSpriteByKnight() const {
-    auto* res = world().resources;
-    std::string path = "Icon/" + GetKnightName();
-    if (res) return res->LoadSprite(path);
-    auto s = std::make_shared<eng::Sprite>();
-    s->path = path;
-    return s;
+    return eng::SpriteOrPlaceholder(world(), "Icon/" + GetKnightName());
 }
 
 eng::GameObject* RoleManaager::CreateKnight() const { return SimpleFactory::CreateModel(GetKnightName(), nullptr); }

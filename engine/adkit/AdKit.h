@@ -110,6 +110,11 @@ public:
     /// Removes the banner (a banner still loading is dropped).
     virtual void CloseBanner() = 0;
 
+    /// Drops every queued event, with the listeners it holds, and takes down what the kit shows: the
+    /// kit's user calls it as it goes, so that nothing reaches its listeners afterwards. The kit stays
+    /// usable (what it has cached stays cached).
+    virtual void Reset() { pending_.clear(); }
+
     /// Events queued and not yet delivered.
     size_t PendingEvents() const { return pending_.size(); }
 

@@ -51,6 +51,14 @@ Text* AddLabel(World& w, GameObject* parent, const std::string& text, float size
 
 }  // namespace
 
+std::optional<OfflineAdKit::HeadlessOutcome> OfflineAdKit::OutcomeFromName(std::string_view name) {
+    if (name == "watch") return HeadlessOutcome::watch;
+    if (name == "skip") return HeadlessOutcome::skip;
+    if (name == "fail") return HeadlessOutcome::fail;
+    if (name == "nofill") return HeadlessOutcome::nofill;
+    return std::nullopt;
+}
+
 OfflineAdKit::OfflineAdKit(World& world) : AdKit(world) {}
 
 OfflineAdKit::~OfflineAdKit() {
@@ -168,6 +176,22 @@ void OfflineAdKit::CloseBanner() {
     ++bannerGeneration_;
     bannerInteraction_.reset();
     ShowBannerStrip(false);
+}
+
+void OfflineAdKit::Reset() {
+    AdKit::Reset();
+    showing_.reset();
+    bannerInteraction_.reset();
+    ++bannerGeneration_;
+    bannerShown_ = false;
+    if (GameObject* c = canvas_.Get()) world().Destroy(c);
+    canvas_.Reset();
+    overlay_.Reset();
+    banner_.Reset();
+    countdown_.Reset();
+    close_.Reset();
+    skip_.Reset();
+    bars_.clear();
 }
 
 // ---- what a window shows --------------------------------------------------------------------------

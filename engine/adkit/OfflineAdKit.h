@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/adkit/AdKit.h"
@@ -25,6 +27,9 @@ public:
         fail,    ///< the show fails at once (code 1001)
         nofill,  ///< every load fails (code 2001 "无填充")
     };
+    /// "watch", "skip", "fail" or "nofill"; nullopt for anything else.
+    static std::optional<HeadlessOutcome> OutcomeFromName(std::string_view name);
+
     explicit OfflineAdKit(World& world);
     ~OfflineAdKit() override;
 
@@ -49,6 +54,7 @@ public:
     void LoadAndShowBanner(const BannerSlot& slot, std::shared_ptr<BannerLoadListener> load,
                            std::shared_ptr<BannerInteractionListener> interaction) override;
     void CloseBanner() override;
+    void Reset() override;
 
     /// A video is on screen (its overlay up, or a headless one running).
     bool VideoShowing() const { return bool(showing_); }

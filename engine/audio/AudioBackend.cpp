@@ -136,7 +136,8 @@ std::shared_ptr<AudioClip> NullAudio::Decode(const std::string& filePath) {
     auto clip = std::make_shared<AudioClip>();
     clip->path = filePath;
     const uint64_t frameBytes = uint64_t(info.channels) * uint64_t(info.bitsPerSample / 8);
-    clip->length = float(double(info.dataBytes / frameBytes) / info.sampleRate);
+    const uint64_t frames = info.dataBytes / frameBytes;  // whole frames only
+    clip->length = float(double(frames) / info.sampleRate);
     return clip;
 }
 

@@ -104,7 +104,8 @@ public:
             if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    /// The component's owner if the component is of type T, on this object, or nullptr.
+    /// Every component of this object, owned by it, in the order they were added (a removed one stays
+    /// listed until the end of the step).
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     /// Removes one component (freed at the end of the step).
     void RemoveComponent(Component* c);

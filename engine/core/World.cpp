@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
@@ -98,7 +99,7 @@ void World::Unregister(Component* c) {
 
 void World::ReportFailure(const GameObject* who, std::exception_ptr e) {
     try {
-        std::rethrow_exception(e);
+        std::rethrow_exception(std::move(e));
     } catch (const std::exception& ex) {
         log::Error(DescribeObject(who) + ": " + ex.what());
     } catch (...) {

@@ -21,6 +21,7 @@ class RoutineScheduler;
 class Resources;
 class AudioBackend;
 class Prefs;
+class AdKit;
 
 /// The phases of one world step, in order; systems (physics, UI, audio...) hook into them.
 enum class StepPhase { Input, Physics, AfterTweens };
@@ -83,11 +84,12 @@ public:
     Tweens& tweens() { return *tweens_; }
     RoutineScheduler& routines() { return *routines_; }
 
-    /// Services set by the program (or by tests); the world does not own the pointed-at objects
-    /// unless given through the Own* calls.
+    /// Services set by the program (or by tests), which owns them: each outlives the world's objects
+    /// (the ad kit is made for this world, after its systems, and goes after Clear). Null: none.
     Resources* resources = nullptr;
     AudioBackend* audio = nullptr;
     Prefs* prefs = nullptr;
+    AdKit* adKit = nullptr;
     /// Logical screen size in pixels (the canvas and the camera fit use it).
     int screenWidth = 1125;
     int screenHeight = 2436;

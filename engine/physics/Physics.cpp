@@ -33,11 +33,6 @@ b2BodyType ToBox2D(Rigidbody2D::Type t) {
     return b2_dynamicBody;
 }
 
-Vec2 Vec2Of(const nlohmann::json& j, const char* key, Vec2 def) {
-    auto v = tmpl::Vec(j, key, {def.x, def.y, 0});
-    return {v.x, v.y};
-}
-
 std::vector<std::string> Strings(const nlohmann::json& j, const char* key) {
     std::vector<std::string> out;
     auto it = j.find(key);
@@ -101,7 +96,10 @@ struct PhysicsSystem::Impl : b2ContactListener {
     std::map<std::string, uint16_t, std::less<>> categories;
     int nextBit = 1;  // bit 0 is the default category
 
-    static Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+    // Box2D keeps a fixture's user data as an integer; ours is the collider's address.
+    static Collider2D* ColliderOf(b2Fixture* f) {
+        return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+    }
     static Pair KeyOf(b2Contact* c) {
         const Collider2D* a = ColliderOf(c->GetFixtureA());
         const Collider2D* b = ColliderOf(c->GetFixtureB());
@@ -426,7 +424,7 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 }
 
 void Collider2D::Load(const nlohmann::json& fields) {
-    offset = Vec2Of(fields, "offset", offset);
+    offset = tmpl::Vec(fields, "offset", offset);
     isTrigger = tmpl::Bool(fields, "isTrigger", isTrigger);
     category = tmpl::String(fields, "category", category);
     if (fields.contains("ignore")) ignore = Strings(fields, "ignore");
@@ -464,7 +462,7 @@ b2Fixture* Collider2D::AddShape(b2Body* body, const b2Shape& shape) {
 
 void BoxCollider2D::Load(const nlohmann::json& fields) {
     Collider2D::Load(fields);
-    size = Vec2Of(fields, "size", size);
+    size = tmpl::Vec(fields, "size", size);
 }
 
 void BoxCollider2D::BuildFixtures(b2Body* body, float sx, float sy) {
@@ -477,7 +475,7 @@ void BoxCollider2D::BuildFixtures(b2Body* body, float sx, float sy) {
 
 void CapsuleCollider2D::Load(const nlohmann::json& fields) {
     Collider2D::Load(fields);
-    size = Vec2Of(fields, "size", size);
+    size = tmpl::Vec(fields, "size", size);
 }
 
 void CapsuleCollider2D::BuildFixtures(b2Body* body, float sx, float sy) {

@@ -20,20 +20,6 @@ namespace eng {
 
 namespace {
 
-std::shared_ptr<Sprite> LoadSpriteFor(const Component& c, std::string_view path) {
-    if (path.empty()) return nullptr;
-    if (Resources* res = c.world().resources) return res->LoadSprite(path);
-    // Tests run without a resource store: keep the name, draw a placeholder.
-    auto s = std::make_shared<Sprite>();
-    s->path = std::string(path);
-    return s;
-}
-
-Color ColourField(const nlohmann::json& j, const char* key, Color def) {
-    auto c = tmpl::Colour(j, key, {def.r, def.g, def.b, def.a});
-    return {c.r, c.g, c.b, c.a};
-}
-
 // A length attribute of the SVG root in px ("90", "90px", "90.5"); other units are not ours.
 bool ParseLength(const std::string& v, float* out) {
     char* end = nullptr;
@@ -143,16 +129,15 @@ Vec2 SpritePixelSize(const Sprite& sprite) {
 
 void SpriteRenderer::Load(const nlohmann::json& fields) {
     if (auto path = tmpl::String(fields, "sprite"); !path.empty()) SetSprite(path);
-    color = ColourField(fields, "color", color);
+    color = tmpl::Colour(fields, "color", color);
     layer = tmpl::Int(fields, "layer", layer);
     order = tmpl::Int(fields, "order", order);
     SetEnabled(tmpl::Bool(fields, "enabled", enabled()));
-    auto sz = tmpl::Vec(fields, "size", {size.x, size.y, 0});
-    size = {sz.x, sz.y};
+    size = tmpl::Vec(fields, "size", size);
     flipX = tmpl::Bool(fields, "flipX", flipX);
 }
 
-void SpriteRenderer::SetSprite(std::string_view path) { sprite = LoadSpriteFor(*this, path); }
+void SpriteRenderer::SetSprite(std::string_view path) { sprite = SpriteOrPlaceholder(world(), path); }
 
 Vec2 SpriteRenderer::WorldSize() const {
     if (size.x > 0 && size.y > 0) return size;
@@ -175,7 +160,7 @@ std::vector<Camera*>& CameraList() {
 
 void Camera::Load(const nlohmann::json& fields) {
     orthographicSize = tmpl::Float(fields, "orthographicSize", orthographicSize);
-    background = ColourField(fields, "background", background);
+    background = tmpl::Colour(fields, "background", background);
     SetEnabled(tmpl::Bool(fields, "enabled", enabled()));
 }
 

@@ -143,13 +143,11 @@ GameObject* Resources::Build(World& world, const std::shared_ptr<const nlohmann:
     }
     if (node.contains("tag")) obj->SetTag(tmpl::String(node, "tag"));
     if (node.contains("position")) {
-        auto p = tmpl::Vec(node, "position", {0, 0, 0});
-        obj->SetLocalPosition({p.x, p.y, p.z});
+        obj->SetLocalPosition(tmpl::Vec(node, "position", Vec3{0, 0, 0}));
     }
     if (node.contains("rotation")) obj->SetLocalRotation(tmpl::Float(node, "rotation", 0));
     if (node.contains("scale")) {
-        auto s = tmpl::Vec(node, "scale", {1, 1, 1});
-        obj->SetLocalScale({s.x, s.y, s.z});
+        obj->SetLocalScale(tmpl::Vec(node, "scale", Vec3{1, 1, 1}));
     }
     if (node.contains("active")) obj->SetActive(tmpl::Bool(node, "active", true));
     if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
@@ -178,6 +176,14 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
         log::Error("sprite \"" + std::string(path) + "\" is missing; drawing a placeholder");
     }
     sprites_.emplace(std::string(path), s);
+    return s;
+}
+
+std::shared_ptr<Sprite> SpriteOrPlaceholder(const World& world, std::string_view path) {
+    if (path.empty()) return nullptr;
+    if (Resources* res = world.resources) return res->LoadSprite(path);
+    auto s = std::make_shared<Sprite>();
+    s->path = std::string(path);
     return s;
 }
 
@@ -210,21 +216,27 @@ std::string String(const nlohmann::json& j, const char* key, const std::string& 
     auto it = j.find(key);
     return it != j.end() && it->is_string() ? it->get<std::string>() : def;
 }
-Vec3f Vec(const nlohmann::json& j, const char* key, Vec3f def) {
+namespace {
+// Overwrites v[0..n) with the numbers of the array at `key`, place by place.
+bool ReadFloats(const nlohmann::json& j, const char* key, float* v, size_t n) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return def;
-    float v[3] = {def.x, def.y, def.z};
-    for (size_t i = 0; i < 3 && i < it->size(); ++i)
+    if (it == j.end() || !it->is_array()) return false;
+    for (size_t i = 0; i < n && i < it->size(); ++i)
         if ((*it)[i].is_number()) v[i] = (*it)[i].get<float>();
-    return {v[0], v[1], v[2]};
+    return true;
 }
-RGBA Colour(const nlohmann::json& j, const char* key, RGBA def) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return def;
+}  // namespace
+Vec2 Vec(const nlohmann::json& j, const char* key, Vec2 def) {
+    float v[2] = {def.x, def.y};
+    return ReadFloats(j, key, v, 2) ? Vec2{v[0], v[1]} : def;
+}
+Vec3 Vec(const nlohmann::json& j, const char* key, Vec3 def) {
+    float v[3] = {def.x, def.y, def.z};
+    return ReadFloats(j, key, v, 3) ? Vec3{v[0], v[1], v[2]} : def;
+}
+Color Colour(const nlohmann::json& j, const char* key, Color def) {
     float v[4] = {def.r, def.g, def.b, def.a};
-    for (size_t i = 0; i < 4 && i < it->size(); ++i)
-        if ((*it)[i].is_number()) v[i] = (*it)[i].get<float>();
-    return {v[0], v[1], v[2], v[3]};
+    return ReadFloats(j, key, v, 4) ? Color{v[0], v[1], v[2], v[3]} : def;
 }
 }  // namespace tmpl
 

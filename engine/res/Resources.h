@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Math.h"
+
 namespace eng {
 
 class World;
@@ -91,20 +93,20 @@ private:
     std::map<std::string, bool, std::less<>> reportedMissing_;
 };
 
-/// Reads template values: [x, y, z] arrays, [r, g, b, a] colours, with defaults when absent.
+/// The sprite at `path` from the world's resource store; in a world without one (tests), a
+/// placeholder that keeps the path; nullptr for an empty path.
+std::shared_ptr<Sprite> SpriteOrPlaceholder(const World& world, std::string_view path);
+
+/// Reads template values: [x, y] and [x, y, z] arrays, [r, g, b, a] colours, with defaults when
+/// absent; an array too short or holding a non-number keeps the default's value at that place.
 namespace tmpl {
 float Float(const nlohmann::json& j, const char* key, float def);
 int Int(const nlohmann::json& j, const char* key, int def);
 bool Bool(const nlohmann::json& j, const char* key, bool def);
 std::string String(const nlohmann::json& j, const char* key, const std::string& def = "");
-struct Vec3f {
-    float x, y, z;
-};
-Vec3f Vec(const nlohmann::json& j, const char* key, Vec3f def);
-struct RGBA {
-    float r, g, b, a;
-};
-RGBA Colour(const nlohmann::json& j, const char* key, RGBA def);
+Vec2 Vec(const nlohmann::json& j, const char* key, Vec2 def);
+Vec3 Vec(const nlohmann::json& j, const char* key, Vec3 def);
+Color Colour(const nlohmann::json& j, const char* key, Color def);
 }  // namespace tmpl
 
 }  // namespace eng

@@ -9,15 +9,6 @@
 
 namespace eng {
 
-namespace {
-
-Vec2 Vec2Field(const nlohmann::json& j, const char* key, Vec2 def) {
-    auto v = tmpl::Vec(j, key, {def.x, def.y, 0});
-    return {v.x, v.y};
-}
-
-}  // namespace
-
 Affine2D Affine2D::operator*(const Affine2D& o) const {
     Affine2D r;
     r.a = a * o.a + c * o.b;
@@ -131,11 +122,11 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, 
 }
 
 void RectTransform::Load(const nlohmann::json& f) {
-    anchorMin = Vec2Field(f, "anchorMin", anchorMin);
-    anchorMax = Vec2Field(f, "anchorMax", anchorMax);
-    pivot = Vec2Field(f, "pivot", pivot);
-    anchoredPosition = Vec2Field(f, "anchoredPosition", anchoredPosition);
-    sizeDelta = Vec2Field(f, "sizeDelta", sizeDelta);
+    anchorMin = tmpl::Vec(f, "anchorMin", anchorMin);
+    anchorMax = tmpl::Vec(f, "anchorMax", anchorMax);
+    pivot = tmpl::Vec(f, "pivot", pivot);
+    anchoredPosition = tmpl::Vec(f, "anchoredPosition", anchoredPosition);
+    sizeDelta = tmpl::Vec(f, "sizeDelta", sizeDelta);
 }
 
 Rect RectTransform::CanvasRect() const {

@@ -8,26 +8,9 @@
 
 namespace eng {
 
-namespace {
-
-Color ColourField(const nlohmann::json& j, const char* key, Color def) {
-    auto c = tmpl::Colour(j, key, {def.r, def.g, def.b, def.a});
-    return {c.r, c.g, c.b, c.a};
-}
-
-std::shared_ptr<Sprite> LoadSpriteFor(const Component& c, std::string_view path) {
-    if (path.empty()) return nullptr;
-    if (Resources* res = c.world().resources) return res->LoadSprite(path);
-    auto s = std::make_shared<Sprite>();
-    s->path = std::string(path);
-    return s;
-}
-
-}  // namespace
-
 void Image::Load(const nlohmann::json& f) {
     if (auto path = tmpl::String(f, "sprite"); !path.empty()) SetSprite(path);
-    color = ColourField(f, "color", color);
+    color = tmpl::Colour(f, "color", color);
     filled = tmpl::Bool(f, "filled", filled);
     fillAmount = tmpl::Float(f, "fillAmount", fillAmount);
     raycastTarget = tmpl::Bool(f, "raycastTarget", raycastTarget);
@@ -35,12 +18,12 @@ void Image::Load(const nlohmann::json& f) {
     SetEnabled(tmpl::Bool(f, "enabled", enabled()));
 }
 
-void Image::SetSprite(std::string_view path) { sprite = LoadSpriteFor(*this, path); }
+void Image::SetSprite(std::string_view path) { sprite = SpriteOrPlaceholder(world(), path); }
 
 void Text::Load(const nlohmann::json& f) {
     text = tmpl::String(f, "text", text);
     fontSize = tmpl::Float(f, "fontSize", fontSize);
-    color = ColourField(f, "color", color);
+    color = tmpl::Colour(f, "color", color);
     if (auto it = f.find("alignment"); it != f.end() && it->is_string()) {
         std::string a = it->get<std::string>();
         std::transform(a.begin(), a.end(), a.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
@@ -61,7 +44,7 @@ void Text::Load(const nlohmann::json& f) {
     if (auto it = f.find("outline"); it != f.end()) {
         if (it->is_array()) {
             hasOutline = true;
-            outline = ColourField(f, "outline", outline);
+            outline = tmpl::Colour(f, "outline", outline);
         } else if (it->is_boolean()) {
             hasOutline = it->get<bool>();
         }

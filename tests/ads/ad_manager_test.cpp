@@ -4,10 +4,10 @@
 
 #include "ads/SDKManager.h"
 #include "engine/adkit/OfflineAdKit.h"
-#include "engine/adkit/ScriptedAdKit.h"
 #include "engine/log/Log.h"
 #include "engine/res/Resources.h"
 #include "tests/screens/ScreensWorld.h"
+#include "tests/support/ScriptedAdKit.h"
 
 namespace {
 
@@ -16,14 +16,10 @@ const std::vector<std::string> kNotReady{"请先加载广告或等广告加载�
 class AdManager : public ScreensWorld {
 protected:
     void SetUp() override {
-        SDKManager::kitFactory = [](eng::World& w) { return std::make_unique<eng::ScriptedAdKit>(w); };
+        makeAdKit = [](eng::World& w) { return std::make_unique<ScriptedAdKit>(w); };
         ScreensWorld::SetUp();
-        kit = dynamic_cast<eng::ScriptedAdKit*>(ads().kit());
+        kit = dynamic_cast<ScriptedAdKit*>(ads().kit());
         ASSERT_NE(kit, nullptr);
-    }
-    void TearDown() override {
-        ScreensWorld::TearDown();
-        SDKManager::kitFactory = nullptr;
     }
     SDKManager& ads() { return *SDKManager::Instance; }
     RewardGameVideoAd& video() { return *ads().rewardAd; }
@@ -40,7 +36,7 @@ protected:
         ads().SendAdMsg(
             ADMsgType::Reward, [success] { ++*success; }, fail ? std::function<void()>([fail] { ++*fail; }) : nullptr);
     }
-    eng::ScriptedAdKit* kit = nullptr;
+    ScriptedAdKit* kit = nullptr;
 };
 
 TEST_F(AdManager, CreationInitialisesTheKitAndTheLoaderAsksForAVideoEveryThreeSeconds) {
@@ -239,6 +235,18 @@ TEST_F(AdManager, TheBannerIsAskedForWithItsSlotAndClosedThroughTheKit) {
     EXPECT_FALSE(ads().bannerShown);
     ads().LoadExpressBannerAd();
     EXPECT_EQ(kit->banners.size(), 2u);
+}
+
+// The kit belongs to the world and outlives the manager: what the manager left queued in it goes too.
+TEST_F(ScreensWorld, AManagerGoneWithALoadUnderWayHearsNothingFromTheWorldsKit) {
+    SDKManager& ads = *SDKManager::Instance;
+    ASSERT_TRUE(StepUntil([&] { return ads.rewardAd->isLoadReward; }, 300));
+    ASSERT_GT(session->adKit()->PendingEvents(), 0u);
+    w->Destroy(&ads.gameObject());
+    w->Step();
+    EXPECT_EQ(SDKManager::Instance, nullptr);
+    EXPECT_EQ(session->adKit()->PendingEvents(), 0u);
+    Steps(120);  // the load's second would be up: its listener's video is gone
 }
 
 TEST(AdSettingsFile, AMissingOrBadFileLogsOneLineAndGivesTheDefaults) {

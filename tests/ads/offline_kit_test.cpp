@@ -7,7 +7,6 @@
 
 #include "engine/Engine.h"
 #include "engine/adkit/OfflineAdKit.h"
-#include "engine/adkit/ScriptedAdKit.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -275,6 +274,27 @@ TEST_F(OfflineKit, AKitGoneWithEventsQueuedDeliversNothingAndTakesItsCanvas) {
     Steps(90);
     EXPECT_EQ(j.events, (std::vector<std::string>{"bannerLoaded", "bannerShown"}));
     EXPECT_EQ(w.Find("AdKitCanvas"), nullptr);
+}
+
+TEST_F(OfflineKit, AResetDropsQueuedEventsAndTheVideoOnScreenAndTheKitGoesOn) {
+    Make(false);
+    Cache();
+    auto rec = std::make_shared<BannerRec>(j);
+    kit->LoadAndShowBanner({"banner", "scene", 600, 90}, rec, rec);
+    Show();
+    Load();
+    ASSERT_TRUE(kit->VideoShowing());
+    kit->Reset();
+    Steps(400);
+    EXPECT_TRUE(j.events.empty()) << j.events.front();
+    EXPECT_FALSE(kit->VideoShowing());
+    EXPECT_FALSE(kit->BannerShowing());
+    EXPECT_EQ(w.Find("AdKitCanvas"), nullptr);
+    Cache();
+    Show();
+    Steps(2);
+    EXPECT_EQ(j.events, (std::vector<std::string>{"shown"}));
+    EXPECT_NE(w.Find("AdKitCanvas/video"), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "FrameworkTestWorld.h"
 #include "ads/Register.h"
+#include "app/GameLoop.h"
 #include "battle/Register.h"
 #include "board/Block.h"
 #include "board/MapManager.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Ui.h"
 #include "framework/AudioManager.h"
 #include "framework/CameraSet.h"
-#include "framework/GameLoop.h"
 #include "framework/GameWorld.h"
 #include "progress/Register.h"
 #include "screens/Register.h"

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/GameSession.h"
 #include "app/RecordingAudio.h"
 #include "board/GameManager.h"
+#include "engine/adkit/OfflineAdKit.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -22,21 +24,26 @@
 #include "progress/RoleManaager.h"
 #include "screens/UIManager.h"
 
+/// How the offline kit's videos end in these windowless worlds.
+using AdMode = eng::OfflineAdKit::HeadlessOutcome;
+
 class ScreensWorld : public ::testing::Test {
 protected:
+    /// Makes the world's ad kit; empty: the offline kit (set before SetUp).
+    std::function<std::unique_ptr<eng::AdKit>(eng::World&)> makeAdKit;
     std::string dataDir;
     std::unique_ptr<GameSession> session;
     eng::World* w = nullptr;
 
     void SetUp() override {
         eng::log::SetStderr(false);
-        SDKManager::mode = AdMode::watch;
         std::string tmpl = (std::filesystem::temp_directory_path() / "velkaro-screens-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dataDir = tmpl;
         SessionConfig c;
         c.seed = 11;
         c.dataDir = dataDir;
+        c.makeAdKit = makeAdKit;
         session = std::make_unique<GameSession>(c);
         w = &session->world();
         w->Step();  // start-up: progress reset, the title opens
@@ -45,10 +52,12 @@ protected:
     void TearDown() override {
         session.reset();
         EventMgr::onLeft = EventMgr::onRight = EventMgr::onDown = EventMgr::onRotate = EventMgr::onFastDown = nullptr;
-        SDKManager::mode = AdMode::watch;
         std::filesystem::remove_all(dataDir);
         eng::log::SetStderr(true);
     }
+
+    /// How the offline kit's next videos end.
+    void SetAdMode(AdMode mode) { dynamic_cast<eng::OfflineAdKit&>(*session->adKit()).headlessOutcome = mode; }
 
     UIManager& ui() { return *UIManager::Instance; }
     RoleManaager& role() { return *RoleManaager::Instance; }

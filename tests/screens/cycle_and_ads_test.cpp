@@ -66,7 +66,7 @@ TEST_F(Ads, OutcomesByModeReachThePumpAsStepsOrTips) {
     };
     SDKManager& ads = *SDKManager::Instance;
     for (const Case& c : cases) {
-        SDKManager::mode = c.mode;
+        SetAdMode(c.mode);
         if (c.mode == AdMode::nofill)
             Steps(300);  // several loads have failed by now
         else
@@ -87,8 +87,8 @@ TEST_F(Ads, OutcomesByModeReachThePumpAsStepsOrTips) {
         Steps(80);
         EXPECT_EQ(success + fail, c.wantSuccess + c.wantFail) << "exactly one outcome";
     }
-    EXPECT_EQ(SDKManager::ModeFromName("skip"), AdMode::skip);
-    EXPECT_EQ(SDKManager::ModeFromName("Watch"), std::nullopt);
+    EXPECT_EQ(eng::OfflineAdKit::OutcomeFromName("skip"), AdMode::skip);
+    EXPECT_EQ(eng::OfflineAdKit::OutcomeFromName("Watch"), std::nullopt);
 }
 
 TEST_F(Ads, ANewerRequestReplacesThePendingStepsAndASkipWithoutFailStepIsSilent) {
@@ -106,7 +106,7 @@ TEST_F(Ads, ANewerRequestReplacesThePendingStepsAndASkipWithoutFailStepIsSilent)
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 
-    SDKManager::mode = AdMode::skip;
+    SetAdMode(AdMode::skip);
     ASSERT_TRUE(WaitForVideo());
     ads.SendAdMsg(
         ADMsgType::Reward, [&] { ++second; }, nullptr);

@@ -106,7 +106,7 @@ TEST_F(Hud, PropIconsAndBadgesFollowTheCounts) {
 
 TEST_F(Hud, TheLevelHoldsStillWhileAVideoPlaysOverIt) {
     for (AdMode mode : {AdMode::watch, AdMode::skip, AdMode::fail}) {
-        SDKManager::mode = mode;
+        SetAdMode(mode);
         ASSERT_TRUE(WaitForVideo());
         ASSERT_TRUE(game().IsPlaying());
         int row = game().currentTetris->rowIndex;
@@ -137,7 +137,7 @@ TEST_F(Hud, AnEmptyPropAsksForAVideoWhoseOutcomeDecidesTheGrant) {
         {AdMode::fail, 4, 0, {"1001:广告展示失败"}},
     };
     for (const Case& c : cases) {
-        SDKManager::mode = c.mode;
+        SetAdMode(c.mode);
         if (c.mode == AdMode::nofill)
             Steps(300);  // the loader's loads have failed
         else

@@ -90,7 +90,7 @@ TEST_F(Results, AWatchedVideoTriplesTheRewardAndASkippedOneGrantsNothing) {
     WinUI* win = Win(7);
     ASSERT_NE(win, nullptr);
     win->InitReward(7, 2);
-    SDKManager::mode = AdMode::skip;
+    SetAdMode(AdMode::skip);
     ASSERT_TRUE(WaitForVideo());
     Click("WinUI/bg/btnAd");
     ASSERT_TRUE(StepUntil([&] { return !Tips().empty(); }, 120));
@@ -99,7 +99,7 @@ TEST_F(Results, AWatchedVideoTriplesTheRewardAndASkippedOneGrantsNothing) {
     EXPECT_EQ(role().Prop2->Value(), 0);
     EXPECT_NE(ui().Find("WinUI"), nullptr);
 
-    SDKManager::mode = AdMode::watch;
+    SetAdMode(AdMode::watch);
     ASSERT_TRUE(WaitForVideo());
     Click("WinUI/bg/btnAd");
     ASSERT_TRUE(StepUntil([&] { return ui().Find("WinUI") == nullptr; }, 400));
@@ -169,7 +169,7 @@ TEST_F(Results, DefeatVideoReplaysTheSameLevelAndASkippedOneDoesNothing) {
     role().SetLevel(3);
     role().SetDownTime(0.8f);
     ASSERT_NE(Lose(6), nullptr);
-    SDKManager::mode = AdMode::skip;
+    SetAdMode(AdMode::skip);
     ASSERT_TRUE(WaitForVideo());
     Click("LossUI/bg/btnAd");
     Steps(90);
@@ -177,7 +177,7 @@ TEST_F(Results, DefeatVideoReplaysTheSameLevelAndASkippedOneDoesNothing) {
     EXPECT_TRUE(Tips().empty());
     EXPECT_EQ(role().Gold->Value(), 0);
 
-    SDKManager::mode = AdMode::watch;
+    SetAdMode(AdMode::watch);
     ASSERT_TRUE(WaitForVideo());
     Click("LossUI/bg/btnAd");
     ASSERT_TRUE(StepUntil([&] { return ui().Find("LossUI") == nullptr; }, 400));

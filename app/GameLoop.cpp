@@ -1,4 +1,4 @@
-#include "framework/GameLoop.h"
+#include "app/GameLoop.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

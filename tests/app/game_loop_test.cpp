@@ -1,14 +1,14 @@
 // Start-up, the Q key and the saves on quit, pause and focus.
 #include <optional>
 
-#include "FrameworkTestWorld.h"
+#include "app/GameLoop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "framework/AudioManager.h"
-#include "framework/GameLoop.h"
 #include "progress/GameConfig.h"
 #include "progress/RoleManaager.h"
 #include "progress/SaveData.h"
+#include "tests/framework/FrameworkTestWorld.h"
 
 namespace {
 class Loop : public FrameworkTestWorld {
