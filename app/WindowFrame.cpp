@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/FrameReport.h"
 #include "app/GameSession.h"
 #include "app/Runner.h"
 #include "app/Screen.h"
@@ -34,10 +35,11 @@ void GameWindow::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-WindowFrame::WindowFrame(GameWindow& window, Runner& run, std::ostream* record)
+WindowFrame::WindowFrame(GameWindow& window, Runner& run, std::ostream* record, FrameReport* report)
     : window_(window),
       run_(run),
       pointerRecorder_(record ? std::make_unique<PointerRecorder>(*record) : nullptr),
+      report_(report),
       last_(Clock::now()) {}
 
 void WindowFrame::Apply(const WindowInput& in) {
@@ -79,5 +81,9 @@ int WindowFrame::Frame() {
     eng::World& world = run_.session().world();
     window_.renderer()->Draw(world);
     window_.renderer()->Present();
+    if (report_) {
+        report_->Presented();
+        report_->Tick(run_.frame());
+    }
     return steps;
 }

@@ -12,6 +12,7 @@ namespace eng {
 class Renderer;
 }
 class Runner;
+class FrameReport;
 
 /// The game's window and the renderer that draws into it (portrait 540 x 1170, resizable,
 /// letterboxed to the logical screen). Opened before the session, closed after it.
@@ -41,8 +42,9 @@ class WindowFrame {
 public:
     static constexpr int kMaxStepsPerFrame = 5;
 
-    /// `record`, when given, receives the window's pointer gestures as widget actions.
-    WindowFrame(GameWindow& window, Runner& run, std::ostream* record);
+    /// `record`, when given, receives the window's pointer gestures as widget actions; `report`, when
+    /// given, hears of every frame presented.
+    WindowFrame(GameWindow& window, Runner& run, std::ostream* record, FrameReport* report = nullptr);
 
     /// One frame; the number of steps it ran (0 when none was due yet).
     int Frame();
@@ -54,6 +56,7 @@ private:
     GameWindow& window_;
     Runner& run_;
     std::unique_ptr<PointerRecorder> pointerRecorder_;
+    FrameReport* report_;
     Clock::time_point last_;
     double lag_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/FrameReport.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/RunFiles.h"
@@ -63,8 +64,9 @@ int main(int argc, char** argv) {
     {
         GameSession session(cfg);
         Runner run(session, opt, std::move(inputs->script), inputs->recordStream());
+        std::unique_ptr<FrameReport> report = window ? FrameReport::FromEnvironment(*window->renderer()) : nullptr;
         if (window) {
-            WindowFrame frame(*window, run, inputs->recordStream());
+            WindowFrame frame(*window, run, inputs->recordStream(), report.get());
             while (!run.Done())
                 if (frame.Frame() == 0) SDL_Delay(1);
         } else {

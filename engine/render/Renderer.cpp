@@ -89,8 +89,21 @@ public:
     }
     bool SavePng(const std::string& file, std::string* error) override;
     void WindowToLogical(int wx, int wy, float* lx, float* ly) const override;
+    void CountDrawing(bool on) override { counting_ = on; }
+    const DrawCounters& Counters() const override { return counters_; }
+    int LogicalWidth() const override { return lw_; }
+    int LogicalHeight() const override { return lh_; }
 
 private:
+    // Counts one draw call covering `rect` (logical pixels), clipped to the screen.
+    void Count(const SDL_FRect& rect) {
+        if (!counting_) return;
+        ++counters_.calls;
+        float w = std::min(rect.x + rect.w, float(lw_)) - std::max(rect.x, 0.0f);
+        float h = std::min(rect.y + rect.h, float(lh_)) - std::max(rect.y, 0.0f);
+        if (w > 0 && h > 0) counters_.pixels += double(w) * double(h);
+    }
+
     Texture MakeChecker();
     Texture MakeWhite();
     const Texture& TextureOf(const Sprite* sprite);
@@ -112,6 +125,8 @@ private:
     int maxTexture_ = 4096;
     float outScale_ = 1;
     uint64_t frame_ = 0;
+    bool counting_ = false;
+    DrawCounters counters_;
     Texture placeholder_, white_;
     std::unordered_map<std::string, Texture> textures_;
     std::unique_ptr<TextCache> text_;
@@ -209,6 +224,7 @@ void SdlRenderer::Quad(const Texture& t, const SDL_Rect* src, Vec2 centre, Vec2 
         dst.x = std::round(dst.x * outScale_) / outScale_;
         dst.y = std::round(dst.y * outScale_) / outScale_;
     }
+    Count(dst);
     SDL_SetTextureColorMod(t.texture, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(t.texture, Channel(c.a));
     if (angle == 0 && flip == SDL_FLIP_NONE)
@@ -221,11 +237,13 @@ void SdlRenderer::DrawWorld(World& world) {
     Camera* cam = Camera::Main(world);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
+    SDL_FRect all{0, 0, float(lw_), float(lh_)};
+    Count(all);
     if (!cam) return;
     Color bg = cam->background;
     SDL_SetRenderDrawColor(r_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_FRect all{0, 0, float(lw_), float(lh_)};
     SDL_RenderFillRectF(r_, &all);
+    Count(all);
 
     Vec2 vmin, vmax;
     cam->ViewBounds(&vmin, &vmax);
@@ -366,6 +384,7 @@ void SdlRenderer::DrawNode(const GameObject& obj, const UiPlacement& p, const Ca
 
 void SdlRenderer::Draw(World& world) {
     ++frame_;
+    if (counting_) ++counters_.frames;
     if (world.screenWidth > 0 && world.screenHeight > 0 && (world.screenWidth != lw_ || world.screenHeight != lh_)) {
         lw_ = world.screenWidth;
         lh_ = world.screenHeight;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,14 @@ struct SDL_Window;
 namespace eng {
 
 class World;
+
+/// What a renderer has drawn, counted only while counting is on (figures for a measuring tool;
+/// the game's own runs leave it off and pay nothing for it).
+struct DrawCounters {
+    uint64_t frames = 0;  ///< frames drawn
+    uint64_t calls = 0;   ///< draw calls: clears, fills and texture copies
+    double pixels = 0;    ///< logical pixels those calls cover, clipped to the screen (overdraw = pixels / screen)
+};
 
 /// Draws the world (sprites by layer and order through the main camera) and then every UI canvas,
 /// into a window or into an offscreen surface (software renderer) for screenshots.
@@ -35,6 +44,13 @@ public:
     /// Maps a window pixel to a logical pixel (letterbox aware). For raw window coordinates such as
     /// SDL_GetMouseState's: SDL mouse events already arrive in logical pixels.
     virtual void WindowToLogical(int wx, int wy, float* lx, float* ly) const = 0;
+    /// Starts or stops counting draw calls and covered pixels.
+    virtual void CountDrawing(bool on) = 0;
+    /// The counts so far (zero while counting has never been on).
+    virtual const DrawCounters& Counters() const = 0;
+    /// The logical screen size drawn last, in pixels.
+    virtual int LogicalWidth() const = 0;
+    virtual int LogicalHeight() const = 0;
 };
 
 /// Keeps SpriteRenderer::visible against the main camera after every step and calls
