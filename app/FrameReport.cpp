@@ -15,7 +15,7 @@ long long Now() {
 
 }  // namespace
 
-std::unique_ptr<FrameReport> FrameReport::FromEnvironment(eng::Renderer& renderer) {
+std::unique_ptr<FrameReport> FrameReport::FromEnvironment(eng::Renderer* renderer) {
     const char* path = std::getenv("VELKARO_FRAME_REPORT");
     if (!path || !*path) return nullptr;
     std::FILE* f = std::fopen(path, "w");
@@ -23,11 +23,16 @@ std::unique_ptr<FrameReport> FrameReport::FromEnvironment(eng::Renderer& rendere
         eng::log::Error(std::string("cannot write the frame report ") + path);
         return nullptr;
     }
-    renderer.CountDrawing(true);
+    if (renderer) renderer->CountDrawing(true);
     return std::unique_ptr<FrameReport>(new FrameReport(f, renderer));
 }
 
 FrameReport::~FrameReport() { std::fclose(file_); }
+
+void FrameReport::FirstStep() {
+    std::fprintf(file_, "first-step %lld\n", Now());
+    std::fflush(file_);
+}
 
 void FrameReport::Presented() {
     if (presented_) return;
@@ -38,11 +43,11 @@ void FrameReport::Presented() {
 
 void FrameReport::Tick(long steps) {
     long long now = Now();
-    if (now - lastWrite_ < 250'000'000) return;
+    if (!renderer_ || now - lastWrite_ < 250'000'000) return;
     lastWrite_ = now;
-    const eng::DrawCounters& c = renderer_.Counters();
+    const eng::DrawCounters& c = renderer_->Counters();
     std::fprintf(file_, "at %lld steps %ld frames %llu calls %llu pixels %.0f screen %dx%d\n", now, steps,
                  static_cast<unsigned long long>(c.frames), static_cast<unsigned long long>(c.calls), c.pixels,
-                 renderer_.LogicalWidth(), renderer_.LogicalHeight());
+                 renderer_->LogicalWidth(), renderer_->LogicalHeight());
     std::fflush(file_);
 }

@@ -64,12 +64,14 @@ int main(int argc, char** argv) {
     {
         GameSession session(cfg);
         Runner run(session, opt, std::move(inputs->script), inputs->recordStream());
-        std::unique_ptr<FrameReport> report = window ? FrameReport::FromEnvironment(*window->renderer()) : nullptr;
+        std::unique_ptr<FrameReport> report = FrameReport::FromEnvironment(window ? window->renderer() : nullptr);
         if (window) {
             WindowFrame frame(*window, run, inputs->recordStream(), report.get());
             while (!run.Done())
                 if (frame.Frame() == 0) SDL_Delay(1);
         } else {
+            if (!run.Done()) run.Step();
+            if (report) report->FirstStep();
             run.RunToEnd();
         }
         session.world().SendApplicationQuit();

@@ -96,6 +96,7 @@ int RunFloor() {
 // The last counts of a frame report.
 struct Counts {
     bool valid = false;
+    long long firstStep = 0;   // ns, 0 when no step has ended yet
     long long firstFrame = 0;  // ns, 0 when not yet presented
     long long steps = 0, frames = 0, calls = 0;
     double pixels = 0;
@@ -110,7 +111,9 @@ Counts ReadReport(const fs::path& file) {
         std::istringstream ls(line);
         std::string word;
         ls >> word;
-        if (word == "first-frame") {
+        if (word == "first-step") {
+            ls >> c.firstStep;
+        } else if (word == "first-frame") {
             ls >> c.firstFrame;
         } else if (word == "at") {
             long long t;
@@ -159,8 +162,15 @@ struct Settings {
     fs::path scratch;
 };
 
-// Starts the program, waits for its first frame, settles, samples, stops it.
-std::optional<Figures> Measure(const Run& run, const Settings& s, int index, std::string* why) {
+// A started run: its process, its folder and the moment just before exec.
+struct Started {
+    pid_t pid = -1;
+    fs::path report, log;
+    long long start = 0;
+};
+
+// Starts the program with a frame report in a fresh folder of its own (its data folder inside).
+std::optional<Started> Start(const Run& run, const Settings& s, int index, std::string* why) {
     fs::path dir = s.scratch / ("run" + std::to_string(index));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
@@ -194,6 +204,32 @@ std::optional<Figures> Measure(const Run& run, const Settings& s, int index, std
         std::perror("exec");
         _exit(127);
     }
+    return Started{pid, report, log, start};
+}
+
+// Exec to the end of the first step of a headless run, in milliseconds.
+std::optional<double> MeasureHeadless(const std::string& game, const Settings& s, int index, std::string* why) {
+    auto started =
+        Start({game, {"--headless", "--frames", "1", "--seed", "3", "--data-dir", "{data}"}, ""}, s, index, why);
+    if (!started) return std::nullopt;
+    int status = 0;
+    waitpid(started->pid, &status, 0);
+    Counts c = ReadReport(started->report);
+    if (!c.firstStep) {
+        *why = game + " --headless reported no first step (see " + started->log.string() + ")";
+        return std::nullopt;
+    }
+    return double(c.firstStep - started->start) / 1e6;
+}
+
+// Starts the program, waits for its first frame, settles, samples, stops it.
+std::optional<Figures> Measure(const Run& run, const Settings& s, int index, std::string* why) {
+    auto started = Start(run, s, index, why);
+    if (!started) return std::nullopt;
+    pid_t pid = started->pid;
+    const fs::path& report = started->report;
+    const fs::path& log = started->log;
+    long long start = started->start;
     auto stop = [&] {
         kill(pid, SIGTERM);
         for (int i = 0; i < 100; ++i) {
@@ -271,7 +307,8 @@ int Usage(const char* why) {
                  "Measures the game's window on $DISPLAY beside an empty SDL2 window (the floor): first frame\n"
                  "after exec, CPU %% of one core and RSS on the settled title, in a level (--start --autoplay)\n"
                  "and in a level started from the title, frames drawn per second, draw calls and overdraw\n"
-                 "per drawn frame. Runs are interleaved; every figure is the median of N rounds (default 5).\n"
+                 "per drawn frame, and the headless game's start-up to the end of its first step.\n"
+                 "Runs are interleaved; every figure is the median of N rounds (default 5).\n"
                  "  --game BIN       the game (default: velkaro beside this program)\n"
                  "  --reference BIN  another build of the game, measured in the same rounds\n"
                  "  --settle S       seconds after the first frame before sampling (default 3)\n"
@@ -337,6 +374,7 @@ int main(int argc, char** argv) {
 
     // results[column][scenario] = figures of each round
     std::map<std::pair<size_t, size_t>, std::vector<Figures>> results;
+    std::map<size_t, std::vector<double>> headless;  // column -> exec to first step, ms
     int index = 0;
     for (int round = 1; round <= s.runs; ++round) {
         for (size_t col = 0; col < columns.size(); ++col) {
@@ -363,6 +401,18 @@ int main(int argc, char** argv) {
                              f->firstFrameMs, f->cpu, f->rss, f->framesPerSecond, f->callsPerFrame, f->overdraw);
                 results[{col, sc}].push_back(*f);
             }
+            if (columns[col].floor) continue;
+            for (int k = 0; k < 3; ++k) {
+                std::string why;
+                auto ms = MeasureHeadless(columns[col].program, s, index++, &why);
+                if (!ms) {
+                    std::fprintf(stderr, "perf-window: %s\n", why.c_str());
+                    return 1;
+                }
+                headless[col].push_back(*ms);
+            }
+            std::fprintf(stderr, "round %d %-9s headless first step %.1f ms (median of 3)\n", round,
+                         columns[col].name.c_str(), Median({headless[col].end() - 3, headless[col].end()}));
         }
     }
 
@@ -403,6 +453,10 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     }
+    std::printf("%-44s", "headless: exec -> end of the first step (ms)");
+    for (size_t col = 0; col < columns.size(); ++col)
+        std::printf("%12s", columns[col].floor ? "" : Cell(Median(headless[col]), 1).c_str());
+    std::printf("\n");
     std::error_code ec;
     fs::remove_all(s.scratch, ec);
     return 0;
