@@ -73,8 +73,10 @@ int RunFloor() {
         ++frames;
         if (!report) return;
         if (frames == 1) std::fprintf(report, "first-frame %lld\n", NowNs());
-        std::fprintf(report, "at %lld steps 0 frames %lld calls %lld pixels %lld screen %dx%d\n", NowNs(), frames,
-                     frames, frames * kLogicalW * kLogicalH, kLogicalW, kLogicalH);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        std::fprintf(report, "at %lld steps 0 frames %lld calls %lld pixels %lld screen %d\n", NowNs(), frames, frames,
+                     frames * w * h, w * h);
         std::fflush(report);
     };
     draw();
@@ -121,8 +123,12 @@ Counts ReadReport(const fs::path& file) {
             std::string screen;
             Counts n = c;
             if (ls >> t >> k1 >> n.steps >> k2 >> n.frames >> k3 >> n.calls >> k4 >> n.pixels >> k5 >> screen) {
+                // Pixels of the screen: "W"x"H" in older reports, the number itself in newer ones.
                 int w = 0, h = 0;
-                if (std::sscanf(screen.c_str(), "%dx%d", &w, &h) == 2) n.screen = double(w) * h;
+                if (std::sscanf(screen.c_str(), "%dx%d", &w, &h) == 2)
+                    n.screen = double(w) * h;
+                else
+                    n.screen = std::atof(screen.c_str());
                 n.valid = true;
                 c = n;
             }
