@@ -6,6 +6,7 @@
 
 #include "app/PointerRecorder.h"
 #include "app/SdlInput.h"
+#include "engine/core/World.h"
 
 struct SDL_Window;
 namespace eng {
@@ -37,7 +38,8 @@ private:
 
 /// One displayed frame of a run in a window: polls and translates the window's events, runs the fixed
 /// steps that real time has made due (at most kMaxStepsPerFrame; a longer stall is dropped), draws and
-/// presents. A loop calls it until the run is done.
+/// presents when the picture changed, and otherwise sleeps on the event queue until the next step is
+/// due. The first step runs at once and the first picture is its. A loop calls it until the run is done.
 class WindowFrame {
 public:
     static constexpr int kMaxStepsPerFrame = 5;
@@ -58,5 +60,5 @@ private:
     std::unique_ptr<PointerRecorder> pointerRecorder_;
     FrameReport* report_;
     Clock::time_point last_;
-    double lag_ = 0;
+    double lag_ = eng::World::kStep;
 };

@@ -67,8 +67,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<FrameReport> report = FrameReport::FromEnvironment(window ? window->renderer() : nullptr);
         if (window) {
             WindowFrame frame(*window, run, inputs->recordStream(), report.get());
-            while (!run.Done())
-                if (frame.Frame() == 0) SDL_Delay(1);
+            while (!run.Done()) frame.Frame();
         } else {
             if (!run.Done()) run.Step();
             if (report) report->FirstStep();
