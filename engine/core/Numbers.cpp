@@ -63,7 +63,11 @@ Decimal Neighbour(Decimal d, int step) {
 std::string Scientific(const Decimal& d) {
     std::string out = d.negative ? "-" : "";
     out += d.digits[0];
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+        // Appended in two pieces: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+        out += '.';
+        out.append(d.digits, 1);
+    }
     char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", d.exp10 < 0 ? '-' : '+', std::abs(d.exp10));
     return out + exp;
