@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check layer-check tidy play test bench package build-dev build-asan build-release clean
+.PHONY: deps format-check layer-check tidy play test bench package perf build-dev build-asan build-release clean
 
 deps:
 	@scripts/install-deps
@@ -44,6 +44,11 @@ bench: build-release
 	@cmake --preset release -DVELKARO_BENCH=ON >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do $$b; done
+
+# The window's weight beside an empty SDL2 window, under Xvfb with Mesa's software GL (no GPU).
+# `make perf PERF_ARGS="--reference OTHER/velkaro"` measures another build in the same rounds.
+perf: build-release
+	xvfb-run -a -s "-screen 0 720x1280x24" env LIBGL_ALWAYS_SOFTWARE=1 build/release/perf-window $(PERF_ARGS)
 
 clean:
 	rm -rf build

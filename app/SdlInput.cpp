@@ -72,6 +72,10 @@ std::optional<WindowInput> TranslateSdlEvent(const SDL_Event& ev) {
                 in.on = e == SDL_WINDOWEVENT_MINIMIZED;
                 return in;
             }
+            if (e == SDL_WINDOWEVENT_EXPOSED) {
+                in.kind = Kind::Expose;
+                return in;
+            }
             return std::nullopt;
         }
         default: return std::nullopt;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/FrameReport.h"
 #include "app/GameSession.h"
 #include "app/Runner.h"
 #include "app/Screen.h"
@@ -34,10 +38,11 @@ void GameWindow::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-WindowFrame::WindowFrame(GameWindow& window, Runner& run, std::ostream* record)
+WindowFrame::WindowFrame(GameWindow& window, Runner& run, std::ostream* record, FrameReport* report)
     : window_(window),
       run_(run),
       pointerRecorder_(record ? std::make_unique<PointerRecorder>(*record) : nullptr),
+      report_(report),
       last_(Clock::now()) {}
 
 void WindowFrame::Apply(const WindowInput& in) {
@@ -59,13 +64,17 @@ void WindowFrame::Apply(const WindowInput& in) {
             break;
         case Kind::Focus: world.SendApplicationFocus(in.on); break;
         case Kind::Pause: world.SendApplicationPause(in.on); break;
+        case Kind::Expose: window_.renderer()->Expose(); break;
     }
 }
 
 int WindowFrame::Frame() {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev))
+    bool events = false;
+    while (SDL_PollEvent(&ev)) {
+        events = true;
         if (auto in = TranslateSdlEvent(ev)) Apply(*in);
+    }
     auto now = Clock::now();
     lag_ += std::chrono::duration<double>(now - last_).count();
     last_ = now;
@@ -77,7 +86,19 @@ int WindowFrame::Frame() {
     }
     if (steps == kMaxStepsPerFrame) lag_ = 0;  // a stall: drop the time rather than spiral
     eng::World& world = run_.session().world();
-    window_.renderer()->Draw(world);
-    window_.renderer()->Present();
+    eng::Renderer* renderer = window_.renderer();
+    // Only a step or an event can change the picture, and the first picture is the first step's.
+    bool drawn = run_.frame() > 0 && (steps > 0 || events) && renderer->Draw(world);
+    renderer->Present();
+    if (report_) {
+        if (drawn) report_->Presented();
+        report_->Tick(run_.frame());
+    }
+    if (!drawn && !run_.Done()) {
+        // Nothing new to show: sleep until the next step is due or an event comes.
+        int ms = int(std::ceil((eng::World::kStep - lag_) * 1000));
+        if (SDL_WaitEventTimeout(&ev, std::max(ms, 0)))
+            if (auto in = TranslateSdlEvent(ev)) Apply(*in);
+    }
     return steps;
 }

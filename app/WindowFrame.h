@@ -6,12 +6,14 @@
 
 #include "app/PointerRecorder.h"
 #include "app/SdlInput.h"
+#include "engine/core/World.h"
 
 struct SDL_Window;
 namespace eng {
 class Renderer;
 }
 class Runner;
+class FrameReport;
 
 /// The game's window and the renderer that draws into it (portrait 540 x 1170, resizable,
 /// letterboxed to the logical screen). Opened before the session, closed after it.
@@ -36,13 +38,15 @@ private:
 
 /// One displayed frame of a run in a window: polls and translates the window's events, runs the fixed
 /// steps that real time has made due (at most kMaxStepsPerFrame; a longer stall is dropped), draws and
-/// presents. A loop calls it until the run is done.
+/// presents when the picture changed, and otherwise sleeps on the event queue until the next step is
+/// due. The first step runs at once and the first picture is its. A loop calls it until the run is done.
 class WindowFrame {
 public:
     static constexpr int kMaxStepsPerFrame = 5;
 
-    /// `record`, when given, receives the window's pointer gestures as widget actions.
-    WindowFrame(GameWindow& window, Runner& run, std::ostream* record);
+    /// `record`, when given, receives the window's pointer gestures as widget actions; `report`, when
+    /// given, hears of every frame presented.
+    WindowFrame(GameWindow& window, Runner& run, std::ostream* record, FrameReport* report = nullptr);
 
     /// One frame; the number of steps it ran (0 when none was due yet).
     int Frame();
@@ -54,6 +58,7 @@ private:
     GameWindow& window_;
     Runner& run_;
     std::unique_ptr<PointerRecorder> pointerRecorder_;
+    FrameReport* report_;
     Clock::time_point last_;
-    double lag_ = 0;
+    double lag_ = eng::World::kStep;
 };

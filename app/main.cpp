@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/FrameReport.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/RunFiles.h"
@@ -69,11 +70,13 @@ int main(int argc, char** argv) {
     {
         GameSession session(cfg);
         Runner run(session, opt, std::move(inputs->script), inputs->recordStream());
+        std::unique_ptr<FrameReport> report = FrameReport::FromEnvironment(window ? window->renderer() : nullptr);
         if (window) {
-            WindowFrame frame(*window, run, inputs->recordStream());
-            while (!run.Done())
-                if (frame.Frame() == 0) SDL_Delay(1);
+            WindowFrame frame(*window, run, inputs->recordStream(), report.get());
+            while (!run.Done()) frame.Frame();
         } else {
+            if (!run.Done()) run.Step();
+            if (report) report->FirstStep();
             run.RunToEnd();
         }
         session.world().SendApplicationQuit();

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
+#include <istream>
 
 #include "engine/log/Log.h"
 
@@ -42,47 +42,58 @@ struct WavInfo {
     uint64_t dataBytes = 0;
 };
 
-uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+uint32_t ReadU32(const uint8_t* b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
-uint16_t ReadU16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
-bool Tag(const std::vector<uint8_t>& b, size_t at, const char* tag) {
-    return std::equal(tag, tag + 4, b.begin() + std::ptrdiff_t(at), [](char c, uint8_t u) { return uint8_t(c) == u; });
+uint16_t ReadU16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
+bool Tag(const uint8_t* b, const char* tag) {
+    return std::equal(tag, tag + 4, b, [](char c, uint8_t u) { return uint8_t(c) == u; });
 }
 
-// Walks the RIFF chunks of a whole file held in memory. Every read is checked against the buffer's size;
-// a data chunk that claims more bytes than the file holds counts only the bytes present (as SDL does).
-bool ParseWav(const std::vector<uint8_t>& b, WavInfo& info, std::string& why) {
-    if (b.size() < 12 || !Tag(b, 0, "RIFF") || !Tag(b, 8, "WAVE")) {
+// Reads `n` bytes at `pos` of the file; false when the file ends first.
+bool ReadAt(std::istream& in, uint64_t pos, uint8_t* out, size_t n) {
+    in.clear();
+    in.seekg(std::streamoff(pos));
+    in.read(reinterpret_cast<char*>(out), std::streamsize(n));
+    return in.gcount() == std::streamsize(n);
+}
+
+// Walks the RIFF chunks of a file of `fileSize` bytes, reading chunk headers and the fmt chunk only: a
+// sound's length needs no samples. Every read is checked against the file's size; a data chunk that claims
+// more bytes than the file holds counts only the bytes present (as SDL does).
+bool ParseWav(std::istream& in, uint64_t fileSize, WavInfo& info, std::string& why) {
+    uint8_t head[12];
+    if (fileSize < 12 || !ReadAt(in, 0, head, 12) || !Tag(head, "RIFF") || !Tag(head + 8, "WAVE")) {
         why = "no RIFF/WAVE header";
         return false;
     }
     bool haveFmt = false, haveData = false;
     int format = 0;
     uint64_t pos = 12;
-    while (pos + 8 <= b.size()) {
-        const uint64_t size = ReadU32(b, size_t(pos + 4));
+    uint8_t chunk[8];
+    while (pos + 8 <= fileSize && ReadAt(in, pos, chunk, 8)) {
+        const uint64_t size = ReadU32(chunk + 4);
         const uint64_t body = pos + 8;
-        const uint64_t avail = b.size() - body;
-        if (Tag(b, size_t(pos), "fmt ")) {
-            if (size < 16 || avail < 16) {
+        const uint64_t avail = fileSize - body;
+        if (Tag(chunk, "fmt ")) {
+            uint8_t f[40];
+            if (size < 16 || avail < 16 || !ReadAt(in, body, f, 16)) {
                 why = "fmt chunk too short";
                 return false;
             }
-            const size_t f = size_t(body);
-            format = ReadU16(b, f);
-            info.channels = ReadU16(b, f + 2);
-            info.sampleRate = int(ReadU32(b, f + 4) & 0x7fffffff);
-            info.bitsPerSample = ReadU16(b, f + 14);
+            format = ReadU16(f);
+            info.channels = ReadU16(f + 2);
+            info.sampleRate = int(ReadU32(f + 4) & 0x7fffffff);
+            info.bitsPerSample = ReadU16(f + 14);
             if (format == 0xFFFE) {  // WAVE_FORMAT_EXTENSIBLE: the real format opens the sub-format GUID
-                if (size < 40 || avail < 40) {
+                if (size < 40 || avail < 40 || !ReadAt(in, body, f, 40)) {
                     why = "extensible fmt chunk too short";
                     return false;
                 }
-                format = ReadU16(b, f + 24);
+                format = ReadU16(f + 24);
             }
             haveFmt = true;
-        } else if (Tag(b, size_t(pos), "data")) {
+        } else if (Tag(chunk, "data")) {
             info.dataBytes = std::min(size, avail);
             haveData = true;
         }
@@ -122,14 +133,15 @@ std::shared_ptr<AudioClip> NullAudio::Decode(const std::string& filePath) {
         log::Error("audio: cannot open sound file '" + filePath + "'");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (end < 0 || in.bad()) {
         log::Error("audio: cannot read sound file '" + filePath + "'");
         return nullptr;
     }
     WavInfo info;
     std::string why;
-    if (!ParseWav(bytes, info, why)) {
+    if (!ParseWav(in, uint64_t(end), info, why)) {
         log::Error("audio: '" + filePath + "' is not a usable WAV file: " + why);
         return nullptr;
     }

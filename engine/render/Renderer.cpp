@@ -22,6 +22,8 @@ namespace {
 
 constexpr float kPressedTint = 0.85f;
 constexpr float kDegrees = float(180.0 / std::numbers::pi);
+// Pictures and labels not shown for this many steps of the world (two seconds) are let go.
+constexpr int64_t kKeepSteps = 120;
 
 // SDL_image and SDL_ttf are shared by every renderer of the process.
 int& LibraryUsers() {
@@ -45,10 +47,96 @@ bool EndsWithSvg(const std::string& f) {
 
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+uint32_t Pack(Color c) {
+    return uint32_t(Channel(c.r)) << 24 | uint32_t(Channel(c.g)) << 16 | uint32_t(Channel(c.b)) << 8 | Channel(c.a);
+}
+
+// True when every pixel of the picture is opaque. Vector art rasterised at a scale that does not
+// land on whole pixels leaves its last column or row part-covered: an opaque picture but for that
+// edge is made opaque there too (its edge is the texture's edge, where nothing is blended anyway
+// when it covers the screen, and at most a pixel's anti-aliasing otherwise).
+bool Opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return !s->format->palette;
+    if (s->format->BytesPerPixel != 4 || s->w < 2 || s->h < 2) return false;
+    const Uint32 mask = s->format->Amask;
+    auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+    };
+    auto alpha = [&](Uint32 px) { return (px & mask) >> s->format->Ashift; };
+    for (int y = 0; y < s->h - 1; ++y) {
+        const Uint32* r = row(y);
+        for (int x = 0; x < s->w - 1; ++x)
+            if ((r[x] & mask) != mask) return false;
+    }
+    for (int y = 0; y < s->h; ++y)
+        if (alpha(row(y)[s->w - 1]) < 128) return false;
+    for (int x = 0; x < s->w; ++x)
+        if (alpha(row(s->h - 1)[x]) < 128) return false;
+    for (int y = 0; y < s->h; ++y) row(y)[s->w - 1] |= mask;
+    for (int x = 0; x < s->w; ++x) row(s->h - 1)[x] |= mask;
+    return true;
+}
+
 struct Texture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;
+    uint64_t id = 0;
 };
+
+// A rectangle of whole frame pixels, [x0, x1) x [y0, y1).
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    double Area() const { return Empty() ? 0 : double(x1 - x0) * double(y1 - y0); }
+    bool Contains(const Box& b) const { return b.x0 >= x0 && b.y0 >= y0 && b.x1 <= x1 && b.y1 <= y1; }
+    bool Meets(const Box& b, int gap = 0) const {
+        return b.x0 < x1 + gap && x0 < b.x1 + gap && b.y0 < y1 + gap && y0 < b.y1 + gap;
+    }
+    Box Union(const Box& b) const {
+        return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+    }
+    Box Intersect(const Box& b) const {
+        return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+    }
+};
+
+// A picture file, loaded when it is first painted; vector art is rasterised at the scale it is shown at.
+struct Picture {
+    std::string file, path;
+    bool svg = false;
+    Vec2 px;  // its own size in pixels
+    Texture tex;
+    bool tried = false;   // loading was tried for the current scale
+    bool failed = false;  // it could not be: the placeholder stands in
+    float scale = 0;      // SVG: raster pixels per picture pixel; 0 until first shown
+    float want = 0;       // SVG: the largest scale this draw asks for
+    uint64_t id = 0;      // changes whenever the texture it stands for changes
+    uint64_t listed = 0;  // the last draw that listed it
+    int64_t shownAt = 0;  // the world's step when it was last listed
+};
+
+// One texture copy of a frame, as the listing of a draw makes it.
+struct Cmd {
+    // What it paints; two frames' commands paint the same pixels when these are equal.
+    uintptr_t key = 0;                     // the component that draws it
+    uint64_t texId = 0;                    // its texture, settled after the listing
+    float sx = 0, sy = 0, sw = 1, sh = 1;  // source rectangle in fractions of the texture
+    float x = 0, y = 0, w = 0, h = 0;      // frame pixels, before turning about its centre
+    float angle = 0;                       // degrees, clockwise on screen
+    uint32_t rgba = 0;                     // colour and alpha modulation
+    int flip = SDL_FLIP_NONE;
+    // Where its texture comes from: a picture (loaded when painted) or a texture at hand.
+    Picture* picture = nullptr;
+    Texture fixed;
+    // Frame pixels it may touch, and those it surely covers (only when not turned).
+    Box bounds, inner;
+};
+
+bool SameDrawing(const Cmd& a, const Cmd& b) {
+    return a.texId == b.texId && a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh && a.x == b.x &&
+           a.y == b.y && a.w == b.w && a.h == b.h && a.angle == b.angle && a.rgba == b.rgba && a.flip == b.flip;
+}
 
 class SdlRenderer final : public Renderer {
 public:
@@ -63,6 +151,12 @@ public:
             int m = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
                              info.max_texture_height > 0 ? info.max_texture_height : 4096);
             maxTexture_ = std::min(m, 4096);
+            // A software renderer draws into memory that stays as it is drawn; another one keeps
+            // the frame in a texture of its own when it can.
+            if (info.flags & SDL_RENDERER_SOFTWARE)
+                keeping_ = Keeping::Output;
+            else if (info.flags & SDL_RENDERER_TARGETTEXTURE)
+                keeping_ = Keeping::Texture;
         }
         placeholder_ = MakeChecker();
         white_ = MakeWhite();
@@ -70,9 +164,9 @@ public:
 
     ~SdlRenderer() override {
         text_.reset();
-        for (auto& [file, t] : textures_)
-            if (t.texture && t.texture != placeholder_.texture) SDL_DestroyTexture(t.texture);
-        textures_.clear();
+        for (auto& [file, p] : pictures_) Release(p);
+        pictures_.clear();
+        if (frame_.texture) SDL_DestroyTexture(frame_.texture);
         if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
         if (white_.texture) SDL_DestroyTexture(white_.texture);
         SDL_DestroyRenderer(r_);
@@ -80,40 +174,83 @@ public:
         ReleaseLibraries();
     }
 
-    void Draw(World& world) override;
+    bool Draw(World& world) override;
     void Present() override {
-        if (window_)
-            SDL_RenderPresent(r_);
-        else
+        if (!window_) {
             SDL_RenderFlush(r_);
+            return;
+        }
+        if (pending_ && !exposed_ && keeping_ == Keeping::Output) {
+            // The window's memory holds the frame: only the rectangles painted go to the screen.
+            SDL_RenderFlush(r_);
+            SDL_UpdateWindowSurfaceRects(window_, updated_.data(), int(updated_.size()));
+        } else if (pending_ || exposed_) {
+            if (!pending_ && keeping_ == Keeping::Texture) Blit();
+            SDL_RenderPresent(r_);
+        }
+        updated_.clear();
+        pending_ = exposed_ = false;
+    }
+    void Expose() override {
+        exposed_ = true;
+        if (keeping_ == Keeping::None) full_ = true;  // nothing kept to show again: the next draw repaints
     }
     bool SavePng(const std::string& file, std::string* error) override;
     void WindowToLogical(int wx, int wy, float* lx, float* ly) const override;
+    void CountDrawing(bool on) override { counting_ = on; }
+    const DrawCounters& Counters() const override { return counters_; }
 
 private:
     Texture MakeChecker();
     Texture MakeWhite();
-    const Texture& TextureOf(const Sprite* sprite);
-    void DrawWorld(World& world);
-    void DrawNode(const GameObject& obj, const UiPlacement& p, const Canvas& canvas);
-    void DrawImage(const Image& img, const UiPlacement& p, const Canvas& canvas);
-    void DrawText(const Text& text, const UiPlacement& p, const Canvas& canvas);
-    // Draws `local` (a rectangle of the placement's space) through the placement onto the screen.
-    void CanvasQuad(const Texture& t, const SDL_Rect* src, const Rect& local, const UiPlacement& p, float k, Color c,
-                    bool snap);
-    // Draws a texture with its centre at `centre` and its x / downward-y edges along `ax` / `ay`
+    // Frame size and placement for the output's size; true when they changed.
+    bool Relayout();
+    // The listing: every texture copy of the frame, bottom to top.
+    void ListWorld(World& world);
+    void ListNode(const GameObject& obj, const UiPlacement& p, const Canvas& canvas);
+    void ListImage(const Image& img, const UiPlacement& p, const Canvas& canvas);
+    void ListText(const Text& text, const UiPlacement& p, const Canvas& canvas);
+    // Lists `local` (a rectangle of the placement's space) through the placement.
+    void CanvasCmd(Cmd c, const Rect& local, const UiPlacement& p, float k, bool snap);
+    // Lists a copy with its centre at `centre` and its x / downward-y edges along `ax` / `ay`
     // (logical screen pixels); rotation and mirroring come from the edge vectors.
-    void Quad(const Texture& t, const SDL_Rect* src, Vec2 centre, Vec2 ax, Vec2 ay, Color c, bool snap);
+    void Add(Cmd c, Vec2 centre, Vec2 ax, Vec2 ay, bool snap);
+    // The picture for a sprite, asked for at `scale` raster pixels per picture pixel; nullptr when
+    // the command takes a texture at hand (no sprite: white; a missing one: the placeholder).
+    Picture* PictureFor(const Sprite* sprite, float scale, Cmd* c);
+    // Picks each shown picture's raster scale and gives every command its texture's id.
+    void Settle();
+    // Where this frame differs from the last one, as a few rectangles.
+    std::vector<Box> Damage() const;
+    void Paint(const Box& d, int ox, int oy);
+    const Texture& TextureOf(Cmd& c);
+    const Texture& Load(Picture& p);
+    void Release(Picture& p);
+    // Copies the frame onto the output, with black bars around it.
+    void Blit();
+    void Count(double pixels) {
+        if (!counting_) return;
+        ++counters_.calls;
+        counters_.pixels += pixels;
+    }
 
     SDL_Window* window_;
     SDL_Surface* surface_;
     SDL_Renderer* r_;
     int lw_, lh_;
     int maxTexture_ = 4096;
-    float outScale_ = 1;
-    uint64_t frame_ = 0;
+    // Where the last frame is kept: in the output itself, in a texture (copied onto the output for
+    // every present), or nowhere (every change repaints everything).
+    enum class Keeping { Output, Texture, None } keeping_ = Keeping::None;
+    std::vector<SDL_Rect> updated_;  // output rectangles painted since the last present
+    uint64_t draws_ = 0;
+    int64_t now_ = 0;  // the world's step being drawn: what is not shown for a while goes by it
+    uint64_t nextId_ = 1;
+    bool counting_ = false;
+    DrawCounters counters_;
     Texture placeholder_, white_;
-    std::unordered_map<std::string, Texture> textures_;
+    std::unordered_map<std::string, Picture> pictures_;
+    std::vector<Picture*> shown_;  // pictures listed by this draw
     std::unique_ptr<TextCache> text_;
     struct Item {
         SpriteRenderer* sr;
@@ -121,6 +258,15 @@ private:
         size_t index;
     };
     std::vector<Item> items_;
+    std::vector<Cmd> cmds_, last_;
+    // The kept frame: a texture of the letterboxed area, at the output's resolution.
+    Texture frame_;
+    int outW_ = 0, outH_ = 0;  // output pixels
+    int fx_ = 0, fy_ = 0;      // where the frame sits on the output
+    float scale_ = 1;          // frame pixels per logical pixel
+    bool full_ = true;         // the next draw repaints everything
+    bool pending_ = false;     // a drawn frame waits to be presented
+    bool exposed_ = false;
 };
 
 Texture SdlRenderer::MakeChecker() {
@@ -141,6 +287,8 @@ Texture SdlRenderer::MakeChecker() {
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
     }
     t.w = t.h = 2;
+    t.opaque = true;
+    t.id = nextId_++;
     return t;
 }
 
@@ -153,48 +301,140 @@ Texture SdlRenderer::MakeWhite() {
     SDL_FreeSurface(s);
     if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     t.w = t.h = 1;
+    t.opaque = true;
+    t.id = nextId_++;
     return t;
 }
 
-const Texture& SdlRenderer::TextureOf(const Sprite* sprite) {
-    if (!sprite) return white_;
-    if (sprite->missing || sprite->file.empty()) return placeholder_;
-    if (auto it = textures_.find(sprite->file); it != textures_.end()) return it->second;
+bool SdlRenderer::Relayout() {
+    int ow = 0, oh = 0;
+    if (surface_) {
+        ow = surface_->w;
+        oh = surface_->h;
+    } else if (SDL_GetRendererOutputSize(r_, &ow, &oh) != 0) {
+        return false;
+    }
+    if (ow <= 0 || oh <= 0) return false;
+    if (ow == outW_ && oh == outH_ && (frame_.texture || keeping_ != Keeping::Texture)) return false;
+    outW_ = ow;
+    outH_ = oh;
+    // Letterboxed as SDL maps the logical size, so pointer events land where the picture is.
+    float sx = float(ow) / float(lw_), sy = float(oh) / float(lh_);
+    int fw = ow, fh = oh;
+    if (sx <= sy) {
+        scale_ = sx;
+        fh = std::clamp(int(std::floor(float(lh_) * sx)), 1, oh);
+    } else {
+        scale_ = sy;
+        fw = std::clamp(int(std::floor(float(lw_) * sy)), 1, ow);
+    }
+    fx_ = (ow - fw) / 2;
+    fy_ = (oh - fh) / 2;
+    if (frame_.texture) SDL_DestroyTexture(frame_.texture);
+    frame_ = {};
+    if (keeping_ == Keeping::Texture)
+        frame_.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fw, fh);
+    if (keeping_ == Keeping::Texture && !frame_.texture) keeping_ = Keeping::None;
+    if (frame_.texture) {
+        SDL_SetTextureBlendMode(frame_.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame_.texture, SDL_ScaleModeNearest);
+    }
+    frame_.w = fw;
+    frame_.h = fh;
+    full_ = true;
+    return true;
+}
+
+Picture* SdlRenderer::PictureFor(const Sprite* sprite, float scale, Cmd* c) {
+    if (!sprite || sprite->missing || sprite->file.empty()) {
+        c->fixed = sprite ? placeholder_ : white_;
+        return nullptr;
+    }
+    auto it = pictures_.find(sprite->file);
+    if (it == pictures_.end()) {
+        it = pictures_.emplace(sprite->file, Picture{}).first;
+        Picture& p = it->second;
+        p.file = sprite->file;
+        p.path = sprite->path;
+        p.svg = EndsWithSvg(sprite->file);
+        p.px = SpritePixelSize(*sprite);
+        p.id = nextId_++;
+    }
+    Picture& p = it->second;
+    if (p.listed != draws_) {
+        p.listed = draws_;
+        p.shownAt = now_;
+        p.want = 0;
+        shown_.push_back(&p);
+    }
+    p.want = std::max(p.want, scale);
+    c->picture = &p;
+    return &p;
+}
+
+void SdlRenderer::Settle() {
+    for (Picture* p : shown_) {
+        if (!p->svg) continue;
+        // Rasterise at the scale shown, within the largest texture; a little larger is kept, a good deal
+        // larger or smaller (the window grew or shrank) is rasterised again.
+        float longest = std::max({p->px.x, p->px.y, 1.0f});
+        float want = std::clamp(p->want, 1.0f / longest, float(maxTexture_) / longest);
+        if (p->scale > 0 && want <= p->scale * 1.02f && want >= p->scale / 1.5f) continue;
+        if (p->scale == want) continue;
+        Release(*p);
+        p->scale = want;
+        p->id = nextId_++;
+    }
+    shown_.clear();
+    for (Cmd& c : cmds_) c.texId = c.picture ? c.picture->id : c.fixed.id;
+}
+
+void SdlRenderer::Release(Picture& p) {
+    if (p.tex.texture && !p.failed) SDL_DestroyTexture(p.tex.texture);
+    p.tex = {};
+    p.tried = p.failed = false;
+}
+
+const Texture& SdlRenderer::Load(Picture& p) {
+    if (p.tried) return p.tex;
+    p.tried = true;
     SDL_Surface* surf = nullptr;
-    if (EndsWithSvg(sprite->file)) {
-        // Vector art is rasterised at twice its size so it stays sharp when the window is large; its
-        // size on screen still comes from its own width and height.
-        Vec2 px = SpritePixelSize(*sprite);
-        float scale = std::min(2.0f, float(maxTexture_) / std::max({px.x, px.y, 1.0f}));
-        if (SDL_RWops* rw = SDL_RWFromFile(sprite->file.c_str(), "rb")) {
-            surf = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(px.x * scale))),
-                                       std::max(1, int(std::lround(px.y * scale))));
+    if (p.svg) {
+        float scale = p.scale > 0 ? p.scale : 1;
+        if (SDL_RWops* rw = SDL_RWFromFile(p.file.c_str(), "rb")) {
+            surf = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(p.px.x * scale))),
+                                       std::max(1, int(std::lround(p.px.y * scale))));
             SDL_RWclose(rw);
         }
     } else {
-        surf = IMG_Load(sprite->file.c_str());
+        surf = IMG_Load(p.file.c_str());
     }
-    Texture t = placeholder_;
     if (surf) {
+        bool opaque = Opaque(surf);
         if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf)) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-            t = {tex, surf->w, surf->h};
+            p.tex = {tex, surf->w, surf->h, opaque, p.id};
         }
         SDL_FreeSurface(surf);
     }
-    if (t.texture == placeholder_.texture)
-        log::Error("sprite \"" + sprite->path + "\": cannot load " + sprite->file + " (" + SDL_GetError() +
+    if (!p.tex.texture) {
+        log::Error("sprite \"" + p.path + "\": cannot load " + p.file + " (" + SDL_GetError() +
                    "); drawing a placeholder");
-    return textures_.emplace(sprite->file, t).first->second;
+        p.tex = placeholder_;
+        p.failed = true;
+    }
+    return p.tex;
 }
 
-void SdlRenderer::Quad(const Texture& t, const SDL_Rect* src, Vec2 centre, Vec2 ax, Vec2 ay, Color c, bool snap) {
-    if (!t.texture || c.a <= 0) return;
+const Texture& SdlRenderer::TextureOf(Cmd& c) { return c.picture ? Load(*c.picture) : c.fixed; }
+
+void SdlRenderer::Add(Cmd c, Vec2 centre, Vec2 ax, Vec2 ay, bool snap) {
+    if ((c.rgba & 0xff) == 0) return;
     float w = std::hypot(ax.x, ax.y), h = std::hypot(ay.x, ay.y);
     if (w < 0.01f || h < 0.01f) return;
     double angle = std::atan2(ax.y, ax.x) * kDegrees;
-    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    int flip = SDL_FLIP_NONE;
     if (ax.x * ay.y - ax.y * ay.x < 0) {
         // A mirror: flipping vertically at angle a is flipping horizontally at a + 180.
         flip = SDL_FLIP_HORIZONTAL;
@@ -203,29 +443,54 @@ void SdlRenderer::Quad(const Texture& t, const SDL_Rect* src, Vec2 centre, Vec2 
     while (angle > 180) angle -= 360;
     while (angle <= -180) angle += 360;
     if (std::fabs(angle) < 0.01) angle = 0;
-    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-    if (snap && angle == 0 && outScale_ > 0) {
-        // Text is rendered at output resolution; keep it on whole output pixels to avoid a blur.
-        dst.x = std::round(dst.x * outScale_) / outScale_;
-        dst.y = std::round(dst.y * outScale_) / outScale_;
+    w *= scale_;
+    h *= scale_;
+    float cx = centre.x * scale_, cy = centre.y * scale_;
+    c.x = cx - w / 2;
+    c.y = cy - h / 2;
+    c.w = w;
+    c.h = h;
+    if (angle == 0) {
+        // Upright copies sit on whole pixels: sharper, and a picture that moves less than a pixel is
+        // not drawn again. Text keeps its size (it is rendered at output resolution); other pictures
+        // round their edges, so neighbours stay neighbours.
+        float x1 = snap ? std::round(c.x) + w : std::round(c.x + w),
+              y1 = snap ? std::round(c.y) + h : std::round(c.y + h);
+        c.x = std::round(c.x);
+        c.y = std::round(c.y);
+        c.w = std::max(1.0f, x1 - c.x);
+        c.h = std::max(1.0f, y1 - c.y);
+        w = c.w;
+        h = c.h;
     }
-    SDL_SetTextureColorMod(t.texture, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(t.texture, Channel(c.a));
-    if (angle == 0 && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(r_, t.texture, src, &dst);
-    else
-        SDL_RenderCopyExF(r_, t.texture, src, &dst, angle, nullptr, flip);
+    c.angle = float(angle);
+    c.flip = flip;
+    if (angle == 0) {
+        c.bounds = {int(std::floor(c.x)), int(std::floor(c.y)), int(std::ceil(c.x + w)), int(std::ceil(c.y + h))};
+        c.inner = {int(std::ceil(c.x)), int(std::ceil(c.y)), int(std::floor(c.x + w)), int(std::floor(c.y + h))};
+    } else {
+        float rad = float(angle) / kDegrees, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+        float ex = (cs * w + sn * h) / 2, ey = (sn * w + cs * h) / 2;
+        c.bounds = {int(std::floor(cx - ex)), int(std::floor(cy - ey)), int(std::ceil(cx + ex)),
+                    int(std::ceil(cy + ey))};
+    }
+    // A pixel of margin for filtering; nothing outside the frame counts.
+    Box frame{0, 0, frame_.w, frame_.h};
+    c.bounds = Box{c.bounds.x0 - 1, c.bounds.y0 - 1, c.bounds.x1 + 1, c.bounds.y1 + 1}.Intersect(frame);
+    if (c.bounds.Empty()) return;
+    cmds_.push_back(c);
 }
 
-void SdlRenderer::DrawWorld(World& world) {
+void SdlRenderer::ListWorld(World& world) {
     Camera* cam = Camera::Main(world);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
     if (!cam) return;
+    Cmd fill;
+    fill.key = 1;
+    fill.fixed = white_;
     Color bg = cam->background;
-    SDL_SetRenderDrawColor(r_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_FRect all{0, 0, float(lw_), float(lh_)};
-    SDL_RenderFillRectF(r_, &all);
+    bg.a = 1;
+    fill.rgba = Pack(bg);
+    Add(fill, {float(lw_) / 2, float(lh_) / 2}, {float(lw_), 0}, {0, float(lh_)}, false);
 
     Vec2 vmin, vmax;
     cam->ViewBounds(&vmin, &vmax);
@@ -256,32 +521,39 @@ void SdlRenderer::DrawWorld(World& world) {
         // Edges in world units (x along the picture, y downwards along it), then to screen (y down).
         Vec2 axw{cs * w, sn * w}, ayw{sn * h, -cs * h};
         Vec2 centre = cam->WorldToScreen(o.Position());
-        Quad(TextureOf(sr.sprite.get()), nullptr, centre, {axw.x * ppu, -axw.y * ppu}, {ayw.x * ppu, -ayw.y * ppu},
-             sr.color, false);
+        Cmd c;
+        c.key = reinterpret_cast<uintptr_t>(&sr);
+        c.rgba = Pack(sr.color);
+        // Rasterised for its size on screen through the scales above it, and larger while its own
+        // scale is above one; its own scale shrinking or growing back (a tween) is not rasterised again.
+        Vec2 px = SpritePixelSize(*sr.sprite);
+        Vec3 above = o.Parent() ? o.Parent()->LossyScale() : Vec3{1, 1, 1}, own = o.LocalScale();
+        float shown = std::max(size.x / std::max(px.x, 1.0f) * std::fabs(above.x) * std::max(1.0f, std::fabs(own.x)),
+                               size.y / std::max(px.y, 1.0f) * std::fabs(above.y) * std::max(1.0f, std::fabs(own.y)));
+        PictureFor(sr.sprite.get(), shown * ppu * scale_, &c);
+        Add(c, centre, {axw.x * ppu, -axw.y * ppu}, {ayw.x * ppu, -ayw.y * ppu}, false);
     }
 }
 
-void SdlRenderer::CanvasQuad(const Texture& t, const SDL_Rect* src, const Rect& local, const UiPlacement& p, float k,
-                             Color c, bool snap) {
+void SdlRenderer::CanvasCmd(Cmd c, const Rect& local, const UiPlacement& p, float k, bool snap) {
     Vec2 centre = p.toCanvas.Apply(local.Center());
     Vec2 ax = p.toCanvas.ApplyVector({local.w, 0});
     Vec2 ay = p.toCanvas.ApplyVector({0, -local.h});
     Vec2 screen{float(lw_) / 2 + centre.x * k, float(lh_) / 2 - centre.y * k};
-    Quad(t, src, screen, {ax.x * k, -ax.y * k}, {ay.x * k, -ay.y * k}, c, snap);
+    Add(c, screen, {ax.x * k, -ax.y * k}, {ay.x * k, -ay.y * k}, snap);
 }
 
-void SdlRenderer::DrawImage(const Image& img, const UiPlacement& p, const Canvas& canvas) {
-    Color c = img.color;
-    if (c.a <= 0) return;
+void SdlRenderer::ListImage(const Image& img, const UiPlacement& p, const Canvas& canvas) {
+    Color col = img.color;
+    if (col.a <= 0) return;
     if (auto* b = img.gameObject().GetComponent<Button>(); b && b->pressed && b->interactable && b->enabled()) {
-        c.r *= kPressedTint;
-        c.g *= kPressedTint;
-        c.b *= kPressedTint;
+        col.r *= kPressedTint;
+        col.g *= kPressedTint;
+        col.b *= kPressedTint;
     }
-    const Texture& t = TextureOf(img.sprite.get());
     Rect r = p.rect;
+    Vec2 px = img.sprite ? SpritePixelSize(*img.sprite) : Vec2{1, 1};
     if (img.preserveAspect && img.sprite && r.w > 0 && r.h > 0) {
-        Vec2 px = SpritePixelSize(*img.sprite);
         float aspect = px.y > 0 ? px.x / px.y : 1;
         if (r.w / r.h > aspect) {
             float w = r.h * aspect;
@@ -293,90 +565,248 @@ void SdlRenderer::DrawImage(const Image& img, const UiPlacement& p, const Canvas
             r.h = h;
         }
     }
-    SDL_Rect src{0, 0, t.w, t.h};
+    float k = canvas.ScaleFactor();
+    Cmd c;
+    c.key = reinterpret_cast<uintptr_t>(&img);
+    c.rgba = Pack(col);
+    // Rasterised for its rectangle on screen (scales and turns above it are left out: tweens).
+    float shown = std::max(r.w / std::max(px.x, 1.0f), r.h / std::max(px.y, 1.0f)) * k * scale_;
+    PictureFor(img.sprite.get(), shown, &c);
     if (img.filled) {
+        // Filled in whole pixels, so a bar that grows by less than a pixel is not drawn again.
         float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        Vec2 across = p.toCanvas.ApplyVector({r.w, 0});
+        float pixels = std::hypot(across.x, across.y) * k * scale_;
+        if (pixels >= 1) f = std::round(f * pixels) / pixels;
         if (f <= 0) return;
         r.w *= f;
-        src.w = std::max(1, int(std::lround(float(t.w) * f)));
+        c.sw = f;
     }
-    CanvasQuad(t, &src, r, p, canvas.ScaleFactor(), c, false);
+    CanvasCmd(c, r, p, k, false);
 }
 
-void SdlRenderer::DrawText(const Text& text, const UiPlacement& p, const Canvas& canvas) {
+void SdlRenderer::ListText(const Text& text, const UiPlacement& p, const Canvas& canvas) {
     if (text.text.empty() || text.color.a <= 0) return;
     float k = canvas.ScaleFactor();
-    float pxPerUnit = k * outScale_;
+    float pxPerUnit = k * scale_;
     if (pxPerUnit <= 0) return;
     int px = int(std::lround(text.fontSize * pxPerUnit));
     if (px < 2) return;
     const Rect& r = p.rect;
     int wrap = r.w > 0 ? int(std::floor(r.w * pxPerUnit + 0.5f)) : 0;
-    const TextCache::Layout* layout = text_->Get(text.text, px, wrap, frame_);
+    const TextCache::Layout* layout = text_->Get(text.text, px, wrap, uint64_t(now_));
     if (!layout || layout->lines.empty()) return;
+    TextCache::Look look;
+    look.align = text.hAlign == Text::HAlign::Left ? 0 : text.hAlign == Text::HAlign::Right ? 2 : 1;
+    look.color = text.color;
+    if (text.hasOutline && text.outline.a > 0) {
+        look.outline = true;
+        look.outlineColor = text.outline;
+        look.outlinePx = std::max(1.5f, text.fontSize * 0.05f) * pxPerUnit;
+    }
+    const TextCache::Label* label = text_->Render(text.text, px, wrap, look, uint64_t(now_));
+    if (!label) return;
     float u = 1 / pxPerUnit;  // canvas units per text pixel
     size_t n = layout->lines.size();
     float blockH = float((n - 1) * size_t(layout->lineSkip) + size_t(layout->height)) * u;
     float top = text.vAlign == Text::VAlign::Top      ? r.y + r.h
                 : text.vAlign == Text::VAlign::Bottom ? r.y + blockH
                                                       : r.y + r.h / 2 + blockH / 2;
-    auto pass = [&](Vec2 offset, const Color* only) {
-        for (size_t i = 0; i < n; ++i) {
-            const auto& line = layout->lines[i];
-            float lineW = float(line.width) * u;
-            float x = text.hAlign == Text::HAlign::Left    ? r.x
-                      : text.hAlign == Text::HAlign::Right ? r.x + r.w - lineW
-                                                           : r.x + r.w / 2 - lineW / 2;
-            float lineTop = top - float(i) * float(layout->lineSkip) * u;
-            for (const auto& piece : line.pieces) {
-                Color c = only ? *only : piece.tagged ? piece.color : text.color;
-                if (!only && piece.tagged) c.a *= text.color.a;
-                Rect local{x + float(piece.x) * u + offset.x, lineTop - float(piece.h) * u + offset.y,
-                           float(piece.w) * u, float(piece.h) * u};
-                SDL_Rect src{0, 0, piece.w, piece.h};
-                CanvasQuad({piece.texture, piece.w, piece.h}, &src, local, p, k, c, true);
-            }
-        }
-    };
-    if (text.hasOutline && text.outline.a > 0) {
-        Color oc = text.outline;
-        oc.a *= text.color.a;
-        float d = std::max(1.5f, text.fontSize * 0.05f);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (dx || dy) pass({float(dx) * d, float(dy) * d}, &oc);
-    }
-    pass({0, 0}, nullptr);
+    float widest = float(layout->widest) * u;
+    float left = look.align == 0 ? r.x : look.align == 2 ? r.x + r.w - widest : r.x + r.w / 2 - widest / 2;
+    float pad = float(label->pad) * u;
+    Rect local{left - pad, top - blockH - pad, float(label->w) * u, float(label->h) * u};
+    Cmd c;
+    c.key = reinterpret_cast<uintptr_t>(&text);
+    c.fixed = {label->texture, label->w, label->h, false, label->id};
+    c.rgba = Pack({1, 1, 1, text.color.a});
+    CanvasCmd(c, local, p, k, true);
 }
 
-void SdlRenderer::DrawNode(const GameObject& obj, const UiPlacement& p, const Canvas& canvas) {
+void SdlRenderer::ListNode(const GameObject& obj, const UiPlacement& p, const Canvas& canvas) {
     for (auto& c : obj.Components()) {
         Component* comp = c.get();
         if (!comp->enabled()) continue;
         if (auto* img = dynamic_cast<const Image*>(comp))
-            DrawImage(*img, p, canvas);
+            ListImage(*img, p, canvas);
         else if (auto* txt = dynamic_cast<const Text*>(comp))
-            DrawText(*txt, p, canvas);
+            ListText(*txt, p, canvas);
     }
     for (const GameObject* ch : obj.Children()) {
         if (!ch->ActiveSelf() || ch->IsDestroyed()) continue;
-        DrawNode(*ch, PlaceChild(p, *ch), canvas);
+        ListNode(*ch, PlaceChild(p, *ch), canvas);
     }
 }
 
-void SdlRenderer::Draw(World& world) {
-    ++frame_;
+std::vector<Box> SdlRenderer::Damage() const {
+    std::vector<Box> boxes;
+    auto add = [&](const Box& b) {
+        if (!b.Empty()) boxes.push_back(b);
+    };
+    std::unordered_map<uintptr_t, size_t> lastAt;
+    lastAt.reserve(last_.size() * 2);
+    for (size_t j = 0; j < last_.size(); ++j) lastAt[last_[j].key] = j;
+    std::vector<char> seen(last_.size(), 0);
+    size_t order = 0;  // one past the last frame's index of the previous unchanged command
+    for (const Cmd& c : cmds_) {
+        auto it = lastAt.find(c.key);
+        if (it == lastAt.end()) {
+            add(c.bounds);
+            continue;
+        }
+        const Cmd& was = last_[it->second];
+        seen[it->second] = 1;
+        if (!SameDrawing(c, was)) {
+            add(c.bounds);
+            add(was.bounds);
+        } else if (it->second < order) {
+            add(c.bounds);  // the same drawing, but now above one it was under
+        } else {
+            order = it->second + 1;
+        }
+    }
+    for (size_t j = 0; j < last_.size(); ++j)
+        if (!seen[j]) add(last_[j].bounds);
+    // Neighbours become one rectangle; many small ones, or most of the frame, become the whole frame.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                if (boxes[i].Meets(boxes[j], 8)) {
+                    boxes[i] = boxes[i].Union(boxes[j]);
+                    boxes.erase(boxes.begin() + long(j));
+                    merged = true;
+                    break;
+                }
+    }
+    double area = 0;
+    for (auto& b : boxes) area += b.Area();
+    Box frame{0, 0, frame_.w, frame_.h};
+    if (boxes.size() > 24 || area > 0.6 * frame.Area()) return {frame};
+    return boxes;
+}
+
+void SdlRenderer::Paint(const Box& d, int ox, int oy) {
+    SDL_Rect clip{d.x0 + ox, d.y0 + oy, d.x1 - d.x0, d.y1 - d.y0};
+    SDL_RenderSetClipRect(r_, &clip);
+    // Start at the topmost opaque copy that covers the whole rectangle: what lies under it is hidden.
+    size_t from = 0;
+    bool covered = false;
+    for (size_t i = cmds_.size(); i-- > 0;) {
+        Cmd& c = cmds_[i];
+        if (!c.bounds.Meets(d) || !c.inner.Contains(d) || (c.rgba & 0xff) != 0xff) continue;
+        if (TextureOf(c).opaque) {
+            from = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderFillRect(r_, &clip);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        Count(d.Area());
+    }
+    for (size_t i = from; i < cmds_.size(); ++i) {
+        Cmd& c = cmds_[i];
+        if (!c.bounds.Meets(d)) continue;
+        const Texture& t = TextureOf(c);
+        if (!t.texture) continue;
+        SDL_Rect src{int(std::lround(c.sx * float(t.w))), int(std::lround(c.sy * float(t.h))),
+                     std::max(1, int(std::lround(c.sw * float(t.w)))),
+                     std::max(1, int(std::lround(c.sh * float(t.h))))};
+        SDL_FRect dst{c.x + float(ox), c.y + float(oy), c.w, c.h};
+        if (t.texture == white_.texture && c.angle == 0) {
+            // A plain colour is a fill: exact under any clip, and cheaper than a copy.
+            SDL_SetRenderDrawColor(r_, Uint8(c.rgba >> 24), Uint8(c.rgba >> 16), Uint8(c.rgba >> 8), Uint8(c.rgba));
+            SDL_RenderFillRectF(r_, &dst);
+            Count(c.bounds.Intersect(d).Area());
+            continue;
+        }
+        SDL_SetTextureColorMod(t.texture, Uint8(c.rgba >> 24), Uint8(c.rgba >> 16), Uint8(c.rgba >> 8));
+        SDL_SetTextureAlphaMod(t.texture, Uint8(c.rgba));
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(r_, t.texture, &src, &dst);
+        else
+            SDL_RenderCopyExF(r_, t.texture, &src, &dst, c.angle, nullptr, SDL_RendererFlip(c.flip));
+        Count(c.bounds.Intersect(d).Area());
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void SdlRenderer::Blit() {
+    if (!frame_.texture) return;
+    SDL_RenderSetLogicalSize(r_, 0, 0);
+    SDL_SetRenderTarget(r_, nullptr);
+    if (fx_ > 0 || fy_ > 0) {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        Count(double(outW_) * outH_);
+    }
+    SDL_Rect dst{fx_, fy_, frame_.w, frame_.h};
+    SDL_RenderCopy(r_, frame_.texture, nullptr, &dst);
+    Count(double(frame_.w) * frame_.h);
+    SDL_RenderSetLogicalSize(r_, lw_, lh_);
+}
+
+bool SdlRenderer::Draw(World& world) {
+    ++draws_;
+    now_ = world.Frame();
     if (world.screenWidth > 0 && world.screenHeight > 0 && (world.screenWidth != lw_ || world.screenHeight != lh_)) {
         lw_ = world.screenWidth;
         lh_ = world.screenHeight;
         SDL_RenderSetLogicalSize(r_, lw_, lh_);
+        outW_ = outH_ = 0;
     }
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(r_, &sx, &sy);
-    outScale_ = std::min(sx, sy);
-    DrawWorld(world);
-    for (Canvas* canvas : UiSystem::CanvasesInOrder(world)) DrawNode(canvas->gameObject(), PlaceRoot(*canvas), *canvas);
-    text_->Evict(frame_);
+    Relayout();
+    cmds_.clear();
+    ListWorld(world);
+    for (Canvas* canvas : UiSystem::CanvasesInOrder(world)) ListNode(canvas->gameObject(), PlaceRoot(*canvas), *canvas);
+    Settle();
+
+    Box whole{0, 0, frame_.w, frame_.h};
+    std::vector<Box> damage = full_ ? std::vector<Box>{whole} : Damage();
+    if (keeping_ == Keeping::None && !damage.empty()) damage = {whole};
+    bool changed = !damage.empty();
+    if (changed) {
+        SDL_RenderSetLogicalSize(r_, 0, 0);
+        if (keeping_ == Keeping::Texture) {
+            SDL_SetRenderTarget(r_, frame_.texture);
+            for (const Box& d : damage) Paint(d, 0, 0);
+            SDL_SetRenderTarget(r_, nullptr);
+            Blit();
+        } else {
+            if (damage.size() == 1 && damage[0].Contains(whole)) {
+                // Everything, letterbox bars included.
+                SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+                SDL_RenderClear(r_);
+                updated_ = {SDL_Rect{0, 0, outW_, outH_}};
+            }
+            for (const Box& d : damage) {
+                Paint(d, fx_, fy_);
+                updated_.push_back({d.x0 + fx_, d.y0 + fy_, d.x1 - d.x0, d.y1 - d.y0});
+            }
+        }
+        SDL_RenderSetLogicalSize(r_, lw_, lh_);
+        pending_ = true;
+        full_ = false;
+        if (counting_) ++counters_.frames;
+    }
+    counters_.screen = double(outW_) * outH_;
+    std::swap(last_, cmds_);
+
+    // What has not been shown for a while goes.
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.shownAt + kKeepSteps < now_) {
+            Release(it->second);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    text_->Evict(uint64_t(now_), kKeepSteps);
+    return changed;
 }
 
 bool SdlRenderer::SavePng(const std::string& file, std::string* error) {
@@ -389,15 +819,25 @@ bool SdlRenderer::SavePng(const std::string& file, std::string* error) {
         if (IMG_SavePNG(surface_, file.c_str()) != 0) return fail(IMG_GetError());
         return true;
     }
-    // Read the whole output, letterbox bars included, with the logical scaling off for the read.
+    // The whole output, letterbox bars included: the kept frame read back and placed on black.
     SDL_RenderFlush(r_);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return fail(SDL_GetError());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return fail(SDL_GetError());
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
     SDL_RenderSetLogicalSize(r_, 0, 0);
-    SDL_Rect all{0, 0, w, h};
-    int rc = SDL_RenderReadPixels(r_, &all, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    int rc;
+    if (frame_.texture) {
+        SDL_SetRenderTarget(r_, frame_.texture);
+        SDL_Rect area{0, 0, std::min(frame_.w, w - fx_), std::min(frame_.h, h - fy_)};
+        auto* at = static_cast<Uint8*>(s->pixels) + size_t(fy_) * size_t(s->pitch) + size_t(fx_) * 4;
+        rc = SDL_RenderReadPixels(r_, &area, SDL_PIXELFORMAT_ARGB8888, at, s->pitch);
+        SDL_SetRenderTarget(r_, nullptr);
+    } else {
+        SDL_Rect all{0, 0, w, h};
+        rc = SDL_RenderReadPixels(r_, &all, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    }
     SDL_RenderSetLogicalSize(r_, lw_, lh_);
     if (rc != 0) {
         SDL_FreeSurface(s);
@@ -422,8 +862,40 @@ void SdlRenderer::WindowToLogical(int wx, int wy, float* lx, float* ly) const {
 
 }  // namespace
 
+namespace {
+
+// The OpenGL renderer string of a renderer drawing through OpenGL (its context is current), else empty.
+std::string GlRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// OpenGL emulated on the processor (Mesa's llvmpipe, softpipe, swrast).
+bool SoftwareGl(const std::string& name) {
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("Software Rasterizer") != std::string::npos || name.find("swrast") != std::string::npos;
+}
+
+}  // namespace
+
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, int logicalW, int logicalH) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // OpenGL emulated on the processor paints every pixel of every texture copy on it, and a
+    // frame copy of its own on top: SDL's own software renderer, drawing into the window's memory,
+    // repaints only what changed. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        std::string gl = GlRendererName(r);
+        if (SoftwareGl(gl)) {
+            SDL_DestroyRenderer(r);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            log::Info("OpenGL is " + gl + ", drawn on the processor: using SDL's software renderer");
+        }
+    }
     if (!r) {
         log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

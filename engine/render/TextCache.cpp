@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -186,18 +187,13 @@ const FontFace& CjkFont() {
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, l] : layouts_) Free(l);
+    for (auto& [k, l] : labels_)
+        if (l.texture) SDL_DestroyTexture(l.texture);
+    labels_.clear();
     layouts_.clear();
     for (auto& [px, f] : fonts_)
         if (f.font) TTF_CloseFont(f.font);
     fonts_.clear();
-}
-
-void TextCache::Free(Layout& l) {
-    for (auto& line : l.lines)
-        for (auto& p : line.pieces)
-            if (p.texture) SDL_DestroyTexture(p.texture);
-    l.lines.clear();
 }
 
 TTF_Font* TextCache::Font(int px) {
@@ -232,15 +228,21 @@ const TextCache::Layout* TextCache::Get(std::string_view text, int px, int wrapP
 }
 
 void TextCache::Evict(uint64_t frame, uint64_t keepFrames) {
-    for (auto it = layouts_.begin(); it != layouts_.end();) {
+    for (auto it = labels_.begin(); it != labels_.end();) {
         if (it->second.lastUsed + keepFrames < frame) {
-            Free(it->second);
-            it = layouts_.erase(it);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = labels_.erase(it);
         } else {
             ++it;
         }
     }
-    // Layouts keep textures, not fonts, so a font can go whenever it is idle.
+    for (auto it = layouts_.begin(); it != layouts_.end();) {
+        if (it->second.lastUsed + keepFrames < frame)
+            it = layouts_.erase(it);
+        else
+            ++it;
+    }
+    // Labels keep textures, not fonts, so a font can go whenever it is idle.
     constexpr size_t kFontsKept = 8;
     for (auto it = fonts_.begin(); fonts_.size() > kFontsKept && it != fonts_.end();) {
         if (it->second.lastUsed + keepFrames < frame) {
@@ -301,7 +303,6 @@ TextCache::Layout TextCache::Build(std::string_view text, TTF_Font* font, int wr
     }
     if (open) lines.push_back({lineBegin, trimmed(lineBegin, lineEnd)});
 
-    const SDL_Color white{255, 255, 255, 255};
     for (const Range& r : lines) {
         Line line;
         line.width = Measure(font, sv.substr(r.begin, r.end - r.begin));
@@ -309,26 +310,154 @@ TextCache::Layout TextCache::Build(std::string_view text, TTF_Font* font, int wr
         for (size_t k = 0; k < runs.size(); runBegin = runEnd[k], ++k) {
             size_t b = std::max(r.begin, runBegin), e = std::min(r.end, runEnd[k]);
             if (b >= e) continue;
-            std::string piece(sv.substr(b, e - b));
-            if (piece.find_first_not_of(" \t") == std::string::npos) continue;
-            SDL_Surface* surf = TTF_RenderUTF8_Blended(font, piece.c_str(), white);
-            if (!surf) continue;
-            SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
+            std::string_view piece = sv.substr(b, e - b);
+            if (piece.find_first_not_of(" \t") == std::string_view::npos) continue;
             Piece p;
-            p.w = surf->w;
-            p.h = surf->h;
-            SDL_FreeSurface(surf);
-            if (!tex) continue;
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-            p.texture = tex;
+            p.w = Measure(font, piece);
+            p.h = out.height;
             p.x = Measure(font, sv.substr(r.begin, b - r.begin));
             p.color = runs[k].color;
             p.tagged = runs[k].tagged;
+            p.begin = b;
+            p.end = e;
             line.pieces.push_back(p);
         }
+        out.widest = std::max(out.widest, line.width);
         out.lines.push_back(std::move(line));
     }
+    out.plain = std::move(plain);
+    return out;
+}
+
+namespace {
+
+uint32_t Pack(Color c) {
+    auto ch = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
+}
+
+// Coverage of a grey mask at a point between pixels (bilinear; outside the mask it is empty).
+float Sample(const std::vector<float>& m, int w, int h, float x, float y) {
+    int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    float fx = x - float(x0), fy = y - float(y0);
+    auto at = [&](int px, int py) { return px < 0 || py < 0 || px >= w || py >= h ? 0.0f : m[size_t(py * w + px)]; };
+    float top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
+    float bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
+}  // namespace
+
+const TextCache::Label* TextCache::Render(std::string_view text, int px, int wrapPx, const Look& look, uint64_t frame) {
+    const Layout* layout = Get(text, px, wrapPx, frame);
+    if (!layout || layout->lines.empty()) return nullptr;
+    px = std::clamp(px, 2, 512);
+    Color rgb = look.color;
+    rgb.a = 1;
+    LabelKey key{std::string(text),
+                 px,
+                 wrapPx,
+                 look.align,
+                 Pack(rgb),
+                 look.outline ? Pack(look.outlineColor) : 0,
+                 look.outline ? int(std::lround(look.outlinePx * 16)) : 0};
+    auto it = labels_.find(key);
+    if (it == labels_.end()) {
+        TTF_Font* font = Font(px);
+        if (!font) return nullptr;
+        it = labels_.emplace(std::move(key), Draw(*layout, font, look)).first;
+    }
+    it->second.lastUsed = frame;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+TextCache::Label TextCache::Draw(const Layout& layout, TTF_Font* font, const Look& look) {
+    Label out;
+    out.id = nextId_++;
+    float d = look.outline && look.outlineColor.a > 0 ? std::max(0.0f, look.outlinePx) : 0;
+    out.pad = d > 0 ? int(std::ceil(d)) + 1 : 0;
+    size_t n = layout.lines.size();
+    int w = layout.widest + 2 * out.pad;
+    int h = int(n - 1) * layout.lineSkip + layout.height + 2 * out.pad;
+    if (w <= 0 || h <= 0) return out;
+
+    // The fill: every piece's glyphs in its colour (untagged ones in the label's colour, tagged ones
+    // with their own alpha too), and the coverage of all glyphs for the outline.
+    std::vector<float> cover(size_t(w) * size_t(h), 0.0f);
+    std::vector<Color> fill(size_t(w) * size_t(h), Color{0, 0, 0, 0});
+    const SDL_Color white{255, 255, 255, 255};
+    for (size_t i = 0; i < n; ++i) {
+        const Line& line = layout.lines[i];
+        int shift = look.align == 0   ? 0
+                    : look.align == 2 ? layout.widest - line.width
+                                      : (layout.widest - line.width) / 2;
+        int top = out.pad + int(i) * layout.lineSkip;
+        for (const Piece& p : line.pieces) {
+            std::string piece(layout.plain.substr(p.begin, p.end - p.begin));
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece.c_str(), white);
+            if (!glyphs) continue;
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(glyphs);
+            if (!argb) continue;
+            Color c = p.tagged ? p.color : look.color;
+            if (!p.tagged) c.a = 1;
+            int left = out.pad + shift + p.x;
+            for (int y = 0; y < argb->h; ++y) {
+                int ty = top + y;
+                if (ty < 0 || ty >= h) continue;
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                  size_t(y) * size_t(argb->pitch));
+                for (int x = 0; x < argb->w; ++x) {
+                    int tx = left + x;
+                    if (tx < 0 || tx >= w) continue;
+                    float a = float(row[x] >> 24) / 255.0f;
+                    if (a <= 0) continue;
+                    size_t at = size_t(ty) * size_t(w) + size_t(tx);
+                    cover[at] = std::max(cover[at], a);
+                    fill[at] = {c.r, c.g, c.b, std::max(fill[at].a, a * c.a)};
+                }
+            }
+            SDL_FreeSurface(argb);
+        }
+    }
+
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surf) return out;
+    Color oc = look.outlineColor;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surf->pixels) + size_t(y) * size_t(surf->pitch));
+        for (int x = 0; x < w; ++x) {
+            size_t at = size_t(y) * size_t(w) + size_t(x);
+            Color f = fill[at];
+            float alpha = f.a;
+            Color rgb = f;
+            if (d > 0) {
+                // The outline is the glyphs drawn eight times around, each step `d` away.
+                float clear = 1;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (dx || dy)
+                            clear *= 1 - oc.a * Sample(cover, w, h, float(x) - float(dx) * d, float(y) - float(dy) * d);
+                float o = 1 - clear;
+                alpha = f.a + o * (1 - f.a);
+                if (alpha > 0) {
+                    float under = o * (1 - f.a);
+                    rgb.r = (f.r * f.a + oc.r * under) / alpha;
+                    rgb.g = (f.g * f.a + oc.g * under) / alpha;
+                    rgb.b = (f.b * f.a + oc.b * under) / alpha;
+                }
+            }
+            auto ch = [](float v) { return Uint32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            row[x] = alpha > 0 ? ch(alpha) << 24 | ch(rgb.r) << 16 | ch(rgb.g) << 8 | ch(rgb.b) : 0;
+        }
+    }
+    out.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+    SDL_FreeSurface(surf);
+    if (!out.texture) return out;
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    out.w = w;
+    out.h = h;
     return out;
 }
 

@@ -22,9 +22,10 @@ struct FontFace {
 };
 const FontFace& CjkFont();
 
-/// Lays out and renders text labels for one SDL renderer: fonts by pixel size, and laid-out labels
-/// (wrapped lines of coloured pieces, each a white texture tinted when drawn) by text, size and
-/// wrap width. Entries not drawn for a while are dropped.
+/// Lays out and renders text labels for one SDL renderer: fonts by pixel size, laid-out labels
+/// (wrapped lines of coloured pieces, measured) by text, size and wrap width, and rendered labels:
+/// one texture per label and look, its lines aligned and its colours and outline drawn in once.
+/// Entries not drawn for a while are dropped.
 class TextCache {
 public:
     explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -32,12 +33,12 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// A run of one colour on one line: its texture, x offset from the line start and size in pixels.
+    /// A run of one colour on one line: its x offset from the line start and size in pixels.
     struct Piece {
-        SDL_Texture* texture = nullptr;
         int x = 0, w = 0, h = 0;
         Color color;
-        bool tagged = false;  ///< colour from a tag (alpha still times the label's alpha)
+        bool tagged = false;        ///< colour from a tag (alpha still times the label's alpha)
+        size_t begin = 0, end = 0;  ///< its bytes in the plain text
     };
     /// One line of a label: its pieces left to right.
     struct Line {
@@ -47,21 +48,45 @@ public:
     /// A laid-out label: its lines top to bottom.
     struct Layout {
         std::vector<Line> lines;
-        int lineSkip = 0;  ///< pixels from one line's top to the next
-        int height = 0;    ///< pixels of one line's box
+        std::string plain;  ///< the text without colour tags
+        int lineSkip = 0;   ///< pixels from one line's top to the next
+        int height = 0;     ///< pixels of one line's box
+        int widest = 0;     ///< pixels of the widest line
+        uint64_t lastUsed = 0;
+    };
+    /// How a rendered label looks: the alignment of its lines, the colour of its untagged runs
+    /// (alpha left out: it applies when drawn) and an optional outline of `outlinePx` pixels.
+    struct Look {
+        int align = 1;  ///< 0 left, 1 centre, 2 right
+        Color color;
+        bool outline = false;
+        Color outlineColor{0, 0, 0, 0};
+        float outlinePx = 0;
+    };
+    /// A rendered label: every line, aligned within the widest, with `pad` pixels of margin (room for
+    /// the outline) on each side; drawn tinted by the label's alpha only.
+    struct Label {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int pad = 0;
+        uint64_t id = 0;  ///< a different label (or the same one rendered again) has another id
         uint64_t lastUsed = 0;
     };
 
     /// The label laid out at `px` pixels per em, wrapped at `wrapPx` (0: no wrapping); nullptr when
     /// the font cannot be opened. `frame` marks the entry as used.
     const Layout* Get(std::string_view text, int px, int wrapPx, uint64_t frame);
+    /// The label rendered in `look` (its layout as Get gives it); nullptr when it cannot be.
+    const Label* Render(std::string_view text, int px, int wrapPx, const Look& look, uint64_t frame);
     /// Drops labels unused since `frame - keepFrames`, and fonts too once more than a few are open
     /// (a window being resized asks for a new size every frame).
     void Evict(uint64_t frame, uint64_t keepFrames = 120);
     /// The font at a pixel size, opened on first use; nullptr (logged once) when it cannot be.
     TTF_Font* Font(int px);
-    /// Number of labels held.
+    /// Number of layouts held.
     size_t Size() const { return layouts_.size(); }
+    /// Number of rendered labels held.
+    size_t Rendered() const { return labels_.size(); }
 
 private:
     struct Key {
@@ -81,8 +106,10 @@ private:
                     std::string_view(a.text) < std::string_view(b.text));
         }
     };
+    // A rendered label's key: the layout's key and the look, packed.
+    using LabelKey = std::tuple<std::string, int, int, int, uint32_t, uint32_t, int>;
     Layout Build(std::string_view text, TTF_Font* font, int wrapPx);
-    void Free(Layout& l);
+    Label Draw(const Layout& layout, TTF_Font* font, const Look& look);
 
     SDL_Renderer* renderer_;
     struct FontEntry {
@@ -91,7 +118,9 @@ private:
     };
     std::map<int, FontEntry> fonts_;
     uint64_t frame_ = 0;
+    uint64_t nextId_ = 1;
     std::map<Key, Layout, Less> layouts_;
+    std::map<LabelKey, Label> labels_;
     bool reportedFont_ = false;
 };
 

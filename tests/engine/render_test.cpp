@@ -19,6 +19,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Ui.h"
+#include "tests/support/FrameCompare.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -437,4 +438,117 @@ TEST(WindowRender, FallsBackToSoftwareAndSavesTheFrame) {
     }
     log::SetStderr(true);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Pictures drawn at their own pixel size (SVG rasterised for the screen, PNGs in rectangles of
+// their size), so a repainted rectangle of the kept frame must match a fresh drawing exactly.
+TEST(KeptFrame, RepaintsOnlyWhatChangedAndMatchesAFreshDrawing) {
+    UseDummyVideo();
+    log::SetStderr(false);
+    TempAssets assets;
+    assets.Svg("World/red", RectSvg(100, 100, "#ff0000"));
+    assets.Svg("World/blue", RectSvg(100, 100, "#0000ff"));
+    assets.Svg("World/bar", RectSvg(200, 50, "#ffff00"));
+    assets.Png("UI/fill", 60, 40, [](int x, int) { return x < 30 ? 0x00ffffu : 0xff00ffu; });
+    assets.Png("UI/cover", 200, 400, [](int, int y) { return y < 200 ? 0x202020u : 0x808080u; });
+    Resources res(assets.root.string());
+    World w;
+    w.resources = &res;
+    w.screenWidth = 200;
+    w.screenHeight = 400;
+    Camera* cam = MakeCamera(w, {0, 0, -10}, 5);
+    cam->background = {0, 0.5f, 0, 1};
+    SpriteRenderer* red = MakeSprite(w, "red", "World/red", {0, 1, 0});
+    SpriteRenderer* blue = MakeSprite(w, "blue", "World/blue", {0.5f, 1.5f, 0});
+    SpriteRenderer* bar = MakeSprite(w, "bar", "World/bar", {-1, -2, 0});
+    bar->gameObject().SetLocalRotation(90);
+    auto* canvasObj = w.CreateObject("Canvas");
+    auto* canvas = canvasObj->AddComponent<Canvas>();
+    canvas->referenceWidth = 200;
+    canvas->referenceHeight = 400;
+    auto rect = [&](const char* name, Vec2 pos, Vec2 size) {
+        auto* o = w.CreateObject(name, canvasObj);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        return o;
+    };
+    auto* label = rect("label", {40, 170}, {100, 50})->AddComponent<Text>();
+    label->text = "中文字";
+    label->fontSize = 30;
+    label->hasOutline = true;
+    auto* fill = rect("fill", {50, 100}, {60, 40})->AddComponent<Image>();
+    fill->SetSprite("UI/fill");
+    fill->filled = true;
+    auto* btn = rect("btn", {50, -60}, {40, 40});
+    btn->AddComponent<Image>();
+    btn->AddComponent<Button>()->pressed = true;
+    auto* cover = rect("cover", {0, 0}, {200, 400});
+    cover->AddComponent<Image>()->SetSprite("UI/cover");
+    cover->SetActive(false);
+
+    auto kept = Renderer::Offscreen(200, 400, 200, 400);
+    ASSERT_TRUE(kept);
+    kept->CountDrawing(true);
+    std::string file = (assets.root / "frame.png").string();
+    auto fresh = [&] {
+        auto r = Renderer::Offscreen(200, 400, 200, 400);
+        r->Draw(w);
+        return ReadFrame(*r, file);
+    };
+    EXPECT_TRUE(kept->Draw(w));
+    Frame before = ReadFrame(*kept, file);
+    EXPECT_EQ(DifferentPixels(before, fresh()), 0);
+    uint64_t calls = kept->Counters().calls;
+    EXPECT_FALSE(kept->Draw(w)) << "nothing changed: nothing is drawn";
+    EXPECT_EQ(kept->Counters().calls, calls);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool everywhere = false;  // it changes the whole picture
+    };
+    const std::vector<Change> changes = {
+        {"a sprite moves",
+         [&] {
+             red->gameObject().SetLocalPosition({0.2f, 1.2f, 0});
+         }},
+        {"a sprite goes over another", [&] { red->layer = 1; }},
+        {"a label's text changes", [&] { label->text = "改了"; }},
+        {"a label fades", [&] { label->color.a = 0.5f; }},
+        {"a bar fills less", [&] { fill->fillAmount = 0.25f; }},
+        {"a picture turns", [&] { bar->gameObject().SetLocalRotation(45); }},
+        {"a button is let go", [&] { btn->GetComponent<Button>()->pressed = false; }},
+        {"a sprite turns see-through", [&] { red->color.a = 0.5f; }},
+        {"an object hides", [&] { blue->gameObject().SetActive(false); }},
+        {"an object goes",
+         [&] {
+             w.Destroy(&bar->gameObject());
+             w.Step();
+         }},
+        {"a sprite appears",
+         [&] {
+             MakeSprite(w, "new", "World/blue", {-1, -1.5f, 0});
+         }},
+        {"the sky changes colour",
+         [&] {
+             cam->background = {0.3f, 0, 0.3f, 1};
+         },
+         true},
+        {"a screen covers everything", [&] { cover->SetActive(true); }, true},
+        {"and goes again", [&] { cover->SetActive(false); }, true},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        double pixels = kept->Counters().pixels;
+        EXPECT_TRUE(kept->Draw(w)) << c.what;
+        Frame now = ReadFrame(*kept, file);
+        EXPECT_GT(DifferentPixels(now, before), 0) << c.what;
+        EXPECT_EQ(DifferentPixels(now, fresh()), 0) << c.what;
+        if (!c.everywhere) {
+            EXPECT_LT(kept->Counters().pixels - pixels, 0.4 * 200 * 400) << c.what << ": repainted more";
+        }
+        before = now;
+    }
+    log::SetStderr(true);
 }
