@@ -1,6 +1,6 @@
 #include "battle/BaseObj.h"
 
-#include <charconv>
+#include <optional>
 #include <string>
 
 #include "battle/Enemy.h"
@@ -22,14 +22,8 @@ namespace {
 // Damage of one soldier at the soldier level of this moment (an upgrade bought mid-level counts).
 int CurrentAttack() {
     int lv = RoleManaager::Instance ? RoleManaager::Instance->SoldierLv : 1;
-    auto row = GameConfig::Instance ? GameConfig::Instance->getUpgradeData(std::to_string(lv)) : nullptr;
-    if (row)
-        if (auto it = row->find("Attack"); it != row->end()) {
-            int v = 0;
-            const std::string& s = it->second;
-            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (ec == std::errc() && p == s.data() + s.size()) return v;
-        }
+    if (GameConfig::Instance)
+        if (std::optional<int> attack = GameConfig::Instance->FindInt(lv, "Attack")) return *attack;
     eng::log::Error("no \"Attack\" in the upgrade table for soldier level " + std::to_string(lv));
     return 0;
 }

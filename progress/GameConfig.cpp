@@ -25,16 +25,22 @@ GameConfigData::RowPtr GameConfig::getUpgradeData(const std::string& level) cons
     return upgradeData->findOne({{"Level", level}});
 }
 
-int GameConfig::GetInt(int level, const std::string& column, int def) const {
+std::optional<int> GameConfig::FindInt(int level, const std::string& column) const {
     auto row = getUpgradeData(std::to_string(level));
-    if (!row) return def;
+    if (!row) return std::nullopt;
     auto it = row->find(column);
-    if (it == row->end()) return def;
-    int v = def;
-    auto [p, ec] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), v);
-    if (ec != std::errc()) {
-        eng::log::Error("upgrade table: level " + std::to_string(level) + " column " + column + " is not a number");
-        return def;
+    if (it == row->end()) return std::nullopt;
+    const std::string& text = it->second;
+    int v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size()) {
+        eng::log::Error("upgrade.txt: level " + std::to_string(level) + " column " + column + ": \"" + text +
+                        "\" is not a whole number");
+        return std::nullopt;
     }
     return v;
+}
+
+int GameConfig::GetInt(int level, const std::string& column, int def) const {
+    return FindInt(level, column).value_or(def);
 }

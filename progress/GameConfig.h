@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/SingleBase.h"
@@ -23,6 +24,10 @@ public:
     int getSoldierMaxLv() const;
     /// The row whose "Level" equals `level` character for character, or nullptr.
     GameConfigData::RowPtr getUpgradeData(const std::string& level) const;
-    /// The whole-number value of a column of a level's row, or `def` when absent or not a number.
+    /// The whole-number value of a column of a level's row: nullopt when the row or column is absent, or
+    /// when the cell is not a whole number from its first character to its last (logged, naming the
+    /// table, level and column; values are never trimmed, so "12 " is not 12).
+    std::optional<int> FindInt(int level, const std::string& column) const;
+    /// FindInt, or `def` when it finds no number.
     int GetInt(int level, const std::string& column, int def = 0) const;
 };

@@ -1,6 +1,5 @@
 #include "screens/StrengthenUI.h"
 
-#include <charconv>
 #include <string>
 #include <utility>
 
@@ -79,10 +78,8 @@ void StrengthenUI::onStrengthenBtn(eng::GameObject*, const eng::PointerEventData
     if (!role || !GameConfig::Instance) return;
     // The last row has no next level: buying past it would leave the soldiers without a table row.
     if (role->SoldierLv >= GameConfig::Instance->getSoldierMaxLv()) return;
-    const std::string text = Cell(RowOf(role->SoldierLv), "Consumption");
-    int cost = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), cost);
-    if (ec != std::errc() || end != text.data() + text.size() || cost < 0) {
+    const int cost = GameConfig::Instance->FindInt(role->SoldierLv, "Consumption").value_or(-1);
+    if (cost < 0) {
         eng::log::Error("StrengthenUI: no usable \"Consumption\" for soldier level " + std::to_string(role->SoldierLv));
         return;
     }
