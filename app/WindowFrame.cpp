@@ -25,6 +25,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string* error) {
         return nullptr;
     }
     w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH);
+    if (!w->renderer_) {
+        *error = "cannot draw in the window (see the log)";
+        return nullptr;
+    }
     return w;
 }
 
