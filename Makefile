@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check play test bench package build-dev build-asan build-release clean
+.PHONY: deps format-check play test bench package build-dev build-asan build-release web-deps web test-web clean
 
 deps:
 	@scripts/install-deps
@@ -37,6 +37,24 @@ bench: build-release
 	@cmake --preset release -DVELKARO_BENCH=ON >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do $$b; done
+
+# The browser build: build/web/ (index.html, velkaro.js, .wasm, .data), its libraries built once from
+# Debian's sources into build/web-deps/.
+web-deps:
+	@scripts/install-deps web
+	@JOBS=$(JOBS) scripts/build-web-deps
+
+web: web-deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+# The page in headless Chromium, beside the desktop program of the dev build.
+test-web: web build-dev
+	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || \
+	  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+	VELKARO_WEB_FONT=$(CURDIR)/build/web-obj/font/NotoSansCJKsc-game.otf SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+	  build/dev/tests/test_content --gtest_filter='FontCoverage.*' --gtest_brief=1
+	node web/test-web.mjs build/web build/dev/velkaro build/web-test
 
 clean:
 	rm -rf build

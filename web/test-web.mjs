@@ -1,0 +1,228 @@
+// make test-web: the browser build in a real, headless Chromium.
+//
+//   node web/test-web.mjs BUILD_WEB_DIR DESKTOP_VELKARO OUT_DIR
+//
+// Serves BUILD_WEB_DIR on 127.0.0.1, drives Debian's chromium with puppeteer-core, and checks that the
+// title is drawn (OUT_DIR/title.png), that a click on the start button starts a level, that keys move
+// and turn the piece, that a save survives a reload, and that a seeded, scripted minute ends in the
+// same state as the desktop program's --dump. Prints the download sizes and the time to the first
+// frame. Chromium comes from PATH or $CHROMIUM.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [webDir, desktop, outDir] = process.argv.slice(2);
+if (!webDir || !desktop || !outDir) {
+  console.error('usage: node web/test-web.mjs BUILD_WEB_DIR DESKTOP_VELKARO OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+const MB = 1024 * 1024;
+const LIMITS = { wasm: 3 * MB, total: 6 * MB, firstFrameMs: 2000 };
+const MINUTE = 3600; // frames of the scripted minute
+const SEED = 7;
+
+// ---- the server: build/web, and the test's own files under /test/ --------------------------------
+const testFiles = new Map();
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8' };
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://127.0.0.1');
+  let body = testFiles.get(url.pathname);
+  if (body === undefined) {
+    const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname).replace(/^\/+/, '');
+    const file = path.resolve(webDir, rel);
+    if (!file.startsWith(path.resolve(webDir) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    body = fs.readFileSync(file);
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(url.pathname)] || 'application/octet-stream',
+    'Cache-Control': 'no-store' });
+  res.end(body);
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// ---- the browser ------------------------------------------------------------------------------------
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (scripts/install-deps web installs it; CHROMIUM=... names another)');
+}
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velkaro-chromium-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  `--user-data-dir=${profile}`, '--window-size=540,1170', '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium refuses root otherwise
+const browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true,
+  defaultViewport: { width: 540, height: 1170 }, protocolTimeout: 240000 });
+
+// ---- helpers ----------------------------------------------------------------------------------------
+const results = [];
+async function check(name, fn) {
+  const t0 = Date.now();
+  try {
+    await fn();
+    results.push({ name, ok: true });
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  } catch (err) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${err && err.stack ? err.stack : err}`);
+  }
+}
+function assert(cond, what) { if (!cond) throw new Error(what); }
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+async function openPage(query) {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') console.log(`  page: ${m.text()}`); });
+  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+  await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
+  await waitFor(page, 'the first frame', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+  return page;
+}
+async function waitFor(page, what, fn, timeout = 15000, arg) {
+  try {
+    await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+  } catch (e) {
+    throw new Error(`waited ${timeout / 1000} s for ${what}`);
+  }
+}
+const dump = (page) => page.evaluate(() => Module.velkaroDump());
+async function clickWidget(page, widget) {
+  const at = await page.evaluate((w) => Module.velkaroWidgetCenter(w), widget);
+  assert(at, `no shown widget ${widget}`);
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.mouse.click(box.x + at.x * box.width, box.y + at.y * box.height);
+}
+// Presses a key and waits until the game has stepped past it.
+async function tap(page, key) {
+  const before = (await dump(page)).frame;
+  await page.keyboard.down(key);
+  await waitFor(page, `a step after ${key}`, (f) => Module.velkaroDump().frame > f + 1, 5000, before);
+  await page.keyboard.up(key);
+  await waitFor(page, `a step after ${key} up`, (f) => Module.velkaroDump().frame > f + 3, 5000, before);
+}
+async function startLevel(page) {
+  await clickWidget(page, 'LoginUI/bg/startBtn');
+  await waitFor(page, 'a piece on the board', () => {
+    const d = Module.velkaroDump();
+    return d.piece && d.screens.some((s) => s.name === 'MainUI' && s.shown);
+  });
+}
+
+// ---- the checks -------------------------------------------------------------------------------------
+let firstFrame = 0;
+await check('download sizes', async () => {
+  const size = (f) => fs.statSync(path.join(webDir, f)).size;
+  const files = fs.readdirSync(webDir).filter((f) => fs.statSync(path.join(webDir, f)).isFile());
+  const total = files.reduce((n, f) => n + size(f), 0);
+  for (const f of files.sort()) console.log(`  ${f.padEnd(14)} ${(size(f) / MB).toFixed(2)} MB`);
+  console.log(`  ${'all'.padEnd(14)} ${(total / MB).toFixed(2)} MB`);
+  assert(size('velkaro.wasm') <= LIMITS.wasm, `velkaro.wasm is over ${LIMITS.wasm / MB} MB`);
+  assert(total <= LIMITS.total, `the page's files are over ${LIMITS.total / MB} MB`);
+});
+
+await check('the title is drawn, and a click on the start button starts a level', async () => {
+  const page = await openPage(`?seed=${SEED}`);
+  firstFrame = await page.evaluate(() => Module.velkaroFirstFrame);
+  await sleep(1000); // the title's entrance animation
+  const d = await dump(page);
+  assert(d.screens.some((s) => s.name === 'LoginUI' && s.shown), 'the title screen is not shown');
+  assert(d.piece === null, 'a piece is falling on the title screen');
+  await page.screenshot({ path: path.join(outDir, 'title.png') });
+  await startLevel(page);
+  await page.screenshot({ path: path.join(outDir, 'level.png') });
+  await page.close();
+});
+
+await check('the first frame within 2 s', async () => {
+  console.log(`  first frame ${Math.round(firstFrame)} ms after the page's start`);
+  assert(firstFrame > 0 && firstFrame <= LIMITS.firstFrameMs, `first frame after ${Math.round(firstFrame)} ms`);
+});
+
+await check('arrow keys and space move and turn the piece', async () => {
+  const page = await openPage(`?seed=${SEED}`);
+  await startLevel(page);
+  const a = (await dump(page)).piece;
+  await tap(page, 'ArrowLeft');
+  const b = (await dump(page)).piece;
+  assert(b.col === a.col - 1, `left: column ${a.col} became ${b.col}`);
+  await tap(page, 'ArrowRight');
+  await tap(page, 'ArrowRight');
+  const c = (await dump(page)).piece;
+  assert(c.col === b.col + 2, `right twice: column ${b.col} became ${c.col}`);
+  await tap(page, 'Space');
+  const d = (await dump(page)).piece;
+  assert(JSON.stringify(d.shape) !== JSON.stringify(c.shape), `space did not turn ${JSON.stringify(c.shape)}`);
+  await tap(page, 'ArrowUp');
+  const e = (await dump(page)).piece;
+  assert(JSON.stringify(e.shape) !== JSON.stringify(d.shape), `up did not turn ${JSON.stringify(d.shape)}`);
+  await page.close();
+});
+
+await check('a save survives a reload', async () => {
+  const page = await openPage(`?seed=${SEED}`);
+  await startLevel(page);
+  const gold = (await dump(page)).player.gold;
+  await tap(page, 'KeyQ'); // the tester's 250 gold
+  assert((await dump(page)).player.gold === gold + 250, 'Q gave no gold');
+  // Hiding the page saves, as minimising the window does.
+  const syncs = await page.evaluate(() => Module.velkaroSyncs);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitFor(page, 'the save to reach the browser storage', (n) => Module.velkaroSyncs > n, 10000, syncs);
+  const paused = await dump(page);
+  await sleep(300);
+  assert((await dump(page)).piece.row === paused.piece.row, 'the hidden page goes on playing');
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, 'the first frame after the reload', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+  const after = await dump(page);
+  assert(after.saved && after.saved.Gold === gold + 250, `after the reload the record is ${JSON.stringify(after.saved)}`);
+  assert(after.player.gold === gold + 250, `after the reload the player has ${after.player.gold} gold`);
+  await page.close();
+});
+
+await check(`a seeded, scripted minute ends as the desktop's --dump`, async () => {
+  // The script: a minute of the computer player, recorded by the desktop program.
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'velkaro-web-'));
+  const script = path.join(tmp, 'minute.txt');
+  const run = (extra) => execFileSync(desktop, ['--headless', '--seed', String(SEED), '--start', '--frames',
+    String(MINUTE), '--data-dir', fs.mkdtempSync(path.join(tmp, 'd')), ...extra], { stdio: ['ignore', 'pipe', 'pipe'] });
+  run(['--autoplay', '--record', script]);
+  const want = JSON.parse(run(['--input', script, '--dump', '-']).toString());
+  testFiles.set('/test/minute.txt', fs.readFileSync(script));
+
+  const page = await openPage(`?seed=${SEED}&start&frames=${MINUTE}&input=/test/minute.txt`);
+  await waitFor(page, 'the end of the minute', (n) => Module.velkaroDump().frame >= n, 120000, MINUTE);
+  const got = await dump(page);
+  await page.screenshot({ path: path.join(outDir, 'minute.png') });
+  await page.close();
+  fs.writeFileSync(path.join(outDir, 'minute-page.json'), JSON.stringify(got, null, 2));
+  fs.writeFileSync(path.join(outDir, 'minute-desktop.json'), JSON.stringify(want, null, 2));
+  const differ = ['frame', 'board', 'piece', 'player', 'boss'].filter((k) => JSON.stringify(got[k]) !== JSON.stringify(want[k]));
+  console.log(`  frame ${got.frame}: score ${got.player.score}, boss hp ${got.boss ? got.boss.hp : '-'}; ` +
+    `dumps in ${outDir}/minute-{page,desktop}.json`);
+  assert(differ.length === 0, `the page and the desktop differ in ${differ.join(', ')}`);
+});
+
+await browser.close();
+server.close();
+fs.rmSync(profile, { recursive: true, force: true });
+const failed = results.filter((r) => !r.ok).length;
+console.log(`test-web: ${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
