@@ -51,3 +51,22 @@ Module.velkaroDump = function () {
 document.addEventListener('visibilitychange', function () {
   if (Module._velkaro_page_visible) Module._velkaro_page_visible(document.hidden ? 0 : 1);
 });
+
+// Where a widget ("LoginUI/bg/startBtn") is on the canvas, as {x, y} in 0..1, or null when it is not shown.
+Module.velkaroWidgetCenter = function (path) {
+  return JSON.parse(ccall('velkaro_widget_center', 'string', ['string'], [path]));
+};
+
+// The game's sounds are 22050 Hz: an audio context at their rate spares resampling every sound as it
+// loads (SDL takes the context it finds here; the browser converts for the speakers).
+Module.preRun.push(function () {
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return;
+  try {
+    Module.SDL2 = Module.SDL2 || {};
+    Module.SDL2.audioContext = new Context({ sampleRate: 22050 });
+    autoResumeAudioContext(Module.SDL2.audioContext);
+  } catch (e) {
+    // a browser without the choice of rate: SDL makes its own context
+  }
+});

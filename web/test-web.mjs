@@ -32,9 +32,9 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
   '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8' };
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
+  const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname).replace(/^\/+/, '');
   let body = testFiles.get(url.pathname);
   if (body === undefined) {
-    const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname).replace(/^\/+/, '');
     const file = path.resolve(webDir, rel);
     if (!file.startsWith(path.resolve(webDir) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -42,7 +42,7 @@ const server = http.createServer((req, res) => {
     }
     body = fs.readFileSync(file);
   }
-  res.writeHead(200, { 'Content-Type': types[path.extname(url.pathname)] || 'application/octet-stream',
+  res.writeHead(200, { 'Content-Type': types[path.extname(rel)] || 'application/octet-stream',
     'Cache-Control': 'no-store' });
   res.end(body);
 });
@@ -84,8 +84,11 @@ async function check(name, fn) {
 function assert(cond, what) { if (!cond) throw new Error(what); }
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
+// Each page opens in a browser context of its own, so that no save of another check reaches it; the
+// reload check reloads within one.
 async function openPage(query) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') console.log(`  page: ${m.text()}`); });
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
   await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
@@ -106,13 +109,20 @@ async function clickWidget(page, widget) {
   const box = await (await page.$('#canvas')).boundingBox();
   await page.mouse.click(box.x + at.x * box.width, box.y + at.y * box.height);
 }
-// Presses a key and waits until the game has stepped past it.
+// Presses and releases a key, shorter than the game's key repeat, and waits until the game has stepped
+// past it.
 async function tap(page, key) {
   const before = (await dump(page)).frame;
-  await page.keyboard.down(key);
-  await waitFor(page, `a step after ${key}`, (f) => Module.velkaroDump().frame > f + 1, 5000, before);
-  await page.keyboard.up(key);
-  await waitFor(page, `a step after ${key} up`, (f) => Module.velkaroDump().frame > f + 3, 5000, before);
+  await page.keyboard.press(key, { delay: 30 });
+  await waitFor(page, `a few steps after ${key}`, (f) => Module.velkaroDump().frame > f + 4, 5000, before);
+}
+// The page as another tab or a locked phone makes it: hidden, then shown again.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 async function startLevel(page) {
   await clickWidget(page, 'LoginUI/bg/startBtn');
@@ -144,7 +154,7 @@ await check('the title is drawn, and a click on the start button starts a level'
   await page.screenshot({ path: path.join(outDir, 'title.png') });
   await startLevel(page);
   await page.screenshot({ path: path.join(outDir, 'level.png') });
-  await page.close();
+  await page.browserContext().close();
 });
 
 await check('the first frame within 2 s', async () => {
@@ -169,10 +179,10 @@ await check('arrow keys and space move and turn the piece', async () => {
   await tap(page, 'ArrowUp');
   const e = (await dump(page)).piece;
   assert(JSON.stringify(e.shape) !== JSON.stringify(d.shape), `up did not turn ${JSON.stringify(d.shape)}`);
-  await page.close();
+  await page.browserContext().close();
 });
 
-await check('a save survives a reload', async () => {
+await check('a hidden page holds still and saves, and the save survives a reload', async () => {
   const page = await openPage(`?seed=${SEED}`);
   await startLevel(page);
   const gold = (await dump(page)).player.gold;
@@ -180,21 +190,20 @@ await check('a save survives a reload', async () => {
   assert((await dump(page)).player.gold === gold + 250, 'Q gave no gold');
   // Hiding the page saves, as minimising the window does.
   const syncs = await page.evaluate(() => Module.velkaroSyncs);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  await setHidden(page, true);
   await waitFor(page, 'the save to reach the browser storage', (n) => Module.velkaroSyncs > n, 10000, syncs);
   const paused = await dump(page);
-  await sleep(300);
-  assert((await dump(page)).piece.row === paused.piece.row, 'the hidden page goes on playing');
+  await sleep(1500);
+  const still = await dump(page);
+  assert(still.frame === paused.frame && still.piece.row === paused.piece.row, 'the hidden page goes on playing');
+  await setHidden(page, false);
+  await waitFor(page, 'play to go on once the page shows again', (f) => Module.velkaroDump().frame > f + 30, 5000, still.frame);
   await page.reload({ waitUntil: 'load' });
   await waitFor(page, 'the first frame after the reload', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
   const after = await dump(page);
   assert(after.saved && after.saved.Gold === gold + 250, `after the reload the record is ${JSON.stringify(after.saved)}`);
   assert(after.player.gold === gold + 250, `after the reload the player has ${after.player.gold} gold`);
-  await page.close();
+  await page.browserContext().close();
 });
 
 await check(`a seeded, scripted minute ends as the desktop's --dump`, async () => {
@@ -211,7 +220,7 @@ await check(`a seeded, scripted minute ends as the desktop's --dump`, async () =
   await waitFor(page, 'the end of the minute', (n) => Module.velkaroDump().frame >= n, 120000, MINUTE);
   const got = await dump(page);
   await page.screenshot({ path: path.join(outDir, 'minute.png') });
-  await page.close();
+  await page.browserContext().close();
   fs.writeFileSync(path.join(outDir, 'minute-page.json'), JSON.stringify(got, null, 2));
   fs.writeFileSync(path.join(outDir, 'minute-desktop.json'), JSON.stringify(want, null, 2));
   const differ = ['frame', 'board', 'piece', 'player', 'boss'].filter((k) => JSON.stringify(got[k]) !== JSON.stringify(want[k]));
