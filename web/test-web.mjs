@@ -6,7 +6,7 @@
 // title is drawn (OUT_DIR/title.png), that a click on the start button starts a level, that keys move
 // and turn the piece, that a save survives a reload, and that a seeded, scripted minute ends in the
 // same state as the desktop program's --dump. Prints the download sizes and the time to the first
-// frame. Chromium comes from PATH or $CHROMIUM.
+// frame. Chromium comes from PATH or $CHROMIUM; TEST_WEB_ONLY=REGEX runs only the checks it matches.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -70,7 +70,9 @@ const browser = await puppeteer.launch({ executablePath: findChromium(), args, h
 
 // ---- helpers ----------------------------------------------------------------------------------------
 const results = [];
+const only = process.env.TEST_WEB_ONLY ? new RegExp(process.env.TEST_WEB_ONLY) : null; // while working on one
 async function check(name, fn) {
+  if (only && !only.test(name)) return;
   const t0 = Date.now();
   try {
     await fn();
@@ -179,6 +181,35 @@ await check('arrow keys and space move and turn the piece', async () => {
   await tap(page, 'ArrowUp');
   const e = (await dump(page)).piece;
   assert(JSON.stringify(e.shape) !== JSON.stringify(d.shape), `up did not turn ${JSON.stringify(d.shape)}`);
+  await page.browserContext().close();
+});
+
+await check('a finger on the on-screen buttons moves and turns the piece', async () => {
+  const page = await openPage(`?seed=${SEED}`);
+  await page.setViewport({ width: 540, height: 1170, hasTouch: true, isMobile: true });
+  await waitFor(page, 'the title after the switch to touch', () => Module.velkaroWidgetCenter('LoginUI/bg/startBtn'));
+  const touch = async (widget, holdMs) => {
+    const at = await page.evaluate((w) => Module.velkaroWidgetCenter(w), widget);
+    assert(at, `no shown widget ${widget}`);
+    const box = await (await page.$('#canvas')).boundingBox();
+    const x = box.x + at.x * box.width, y = box.y + at.y * box.height;
+    const t = await page.touchscreen.touchStart(x, y);
+    await sleep(holdMs);
+    await t.end();
+    await sleep(150);
+  };
+  await touch('LoginUI/bg/startBtn', 30);
+  await waitFor(page, 'a piece on the board after the tap', () => Module.velkaroDump().piece);
+  const a = (await dump(page)).piece;
+  await touch('ControllerUI/left', 30);
+  const b = (await dump(page)).piece;
+  assert(b.col === a.col - 1, `a tap on left: column ${a.col} became ${b.col}`);
+  await touch('ControllerUI/rotate', 30);
+  const c = (await dump(page)).piece;
+  assert(JSON.stringify(c.shape) !== JSON.stringify(b.shape), 'a tap on rotate did not turn the piece');
+  await touch('ControllerUI/right', 700); // held: the button repeats
+  const d = (await dump(page)).piece;
+  assert(d.col >= c.col + 2, `holding right: column ${c.col} became ${d.col}`);
   await page.browserContext().close();
 });
 
