@@ -95,6 +95,7 @@ async function openPage(query) {
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
   await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
   await waitFor(page, 'the first frame', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+  firstFrames.push(await page.evaluate(() => Module.velkaroFirstFrame));
   return page;
 }
 async function waitFor(page, what, fn, timeout = 15000, arg) {
@@ -135,7 +136,7 @@ async function startLevel(page) {
 }
 
 // ---- the checks -------------------------------------------------------------------------------------
-let firstFrame = 0;
+const firstFrames = []; // ms from the start of each page to its first frame
 await check('download sizes', async () => {
   const size = (f) => fs.statSync(path.join(webDir, f)).size;
   const files = fs.readdirSync(webDir).filter((f) => fs.statSync(path.join(webDir, f)).isFile());
@@ -148,7 +149,6 @@ await check('download sizes', async () => {
 
 await check('the title is drawn, and a click on the start button starts a level', async () => {
   const page = await openPage(`?seed=${SEED}`);
-  firstFrame = await page.evaluate(() => Module.velkaroFirstFrame);
   await sleep(1000); // the title's entrance animation
   const d = await dump(page);
   assert(d.screens.some((s) => s.name === 'LoginUI' && s.shown), 'the title screen is not shown');
@@ -159,9 +159,12 @@ await check('the title is drawn, and a click on the start button starts a level'
   await page.browserContext().close();
 });
 
-await check('the first frame within 2 s', async () => {
-  console.log(`  first frame ${Math.round(firstFrame)} ms after the page's start`);
-  assert(firstFrame > 0 && firstFrame <= LIMITS.firstFrameMs, `first frame after ${Math.round(firstFrame)} ms`);
+await check('the quit button ends the game and the page says so', async () => {
+  const page = await openPage(`?seed=${SEED}`);
+  await clickWidget(page, 'LoginUI/bg/quitBtn');
+  await waitFor(page, 'the quit notice', () => document.getElementById('loading').classList.contains('ended'));
+  assert((await dump(page)).saved, 'quitting stored no record');
+  await page.browserContext().close();
 });
 
 await check('arrow keys and space move and turn the piece', async () => {
@@ -258,6 +261,15 @@ await check(`a seeded, scripted minute ends as the desktop's --dump`, async () =
   console.log(`  frame ${got.frame}: score ${got.player.score}, boss hp ${got.boss ? got.boss.hp : '-'}; ` +
     `dumps in ${outDir}/minute-{page,desktop}.json`);
   assert(differ.length === 0, `the page and the desktop differ in ${differ.join(', ')}`);
+});
+
+// Every page opened above started from nothing (a browser context of its own): the median of their
+// first frames.
+await check('the first frame within 2 s', async () => {
+  const sorted = [...firstFrames].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  console.log(`  first frame after ${sorted.map(Math.round).join(', ')} ms; median ${Math.round(median)} ms`);
+  assert(sorted.length > 0 && median <= LIMITS.firstFrameMs, `median first frame after ${Math.round(median)} ms`);
 });
 
 await browser.close();

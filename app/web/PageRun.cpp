@@ -47,8 +47,11 @@ void Frame(void*) {
     }
     if (page->run.Done() && !page->ended) {
         page->ended = true;
-        page->session.world().SendApplicationQuit();
+        eng::World& world = page->session.world();
+        world.SendApplicationQuit();
         emscripten_cancel_main_loop();
+        // A page cannot close itself: when the player quits, it says so over the last frame.
+        if (world.QuitRequested()) EM_ASM(if (Module.onGameQuit) Module.onGameQuit());
     }
 }
 
