@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check play test bench package build-dev build-asan build-release web-deps web test-web clean
+.PHONY: deps format-check play test bench package build-dev build-asan build-release web-deps web test-web bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -55,6 +55,12 @@ test-web: web build-dev
 	VELKARO_WEB_FONT=$(CURDIR)/build/web-obj/font/NotoSansCJKsc-game.otf SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
 	  build/dev/tests/test_content --gtest_filter='FontCoverage.*' --gtest_brief=1
 	node web/test-web.mjs build/web build/dev/velkaro build/web-test
+
+# The page's time to its first frame: medians of seven fresh loads, beside the runtime's own start.
+bench-web: web
+	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || \
+	  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+	@node web/test-web.mjs --first-frame 7 build/web
 
 clean:
 	rm -rf build

@@ -25,6 +25,10 @@ Module.preRun.push(function () {
   }
 });
 
+// For the page's timing: the runtime is ready (downloaded, compiled, files in place) just before the
+// game's main starts; the game sets velkaroFirstFrame when its first frame is drawn.
+Module.onRuntimeInitialized = function () { Module.velkaroRuntimeReady = performance.now(); };
+
 // One write to IndexedDB at a time; a save made meanwhile is written right after it.
 Module.velkaroSyncs = 0;
 (function () {
