@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check layer-check tidy play test bench package perf build-dev build-asan build-release clean
+.PHONY: deps format-check layer-check tidy play test bench package perf build-dev build-asan build-release web-deps web test-web bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -49,6 +49,30 @@ bench: build-release
 # `make perf PERF_ARGS="--reference OTHER/velkaro"` measures another build in the same rounds.
 perf: build-release
 	xvfb-run -a -s "-screen 0 720x1280x24" env LIBGL_ALWAYS_SOFTWARE=1 build/release/perf-window $(PERF_ARGS)
+
+# The browser build: build/web/ (index.html, velkaro.js, .wasm, .data), its libraries built once from
+# Debian's sources into build/web-deps/.
+web-deps:
+	@scripts/install-deps web
+	@JOBS=$(JOBS) scripts/build-web-deps
+
+web: web-deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+# The page in headless Chromium, beside the desktop program of the dev build.
+test-web: web build-dev
+	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || \
+	  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+	VELKARO_WEB_FONT=$(CURDIR)/build/web-obj/font/NotoSansCJKsc-game.otf SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+	  build/dev/tests/test_content --gtest_filter='FontCoverage.*' --gtest_brief=1
+	node web/test-web.mjs build/web build/dev/velkaro build/web-test
+
+# The page's time to its first frame: medians of seven fresh loads, beside the runtime's own start.
+bench-web: web
+	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || \
+	  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+	@node web/test-web.mjs --first-frame 7 build/web
 
 clean:
 	rm -rf build

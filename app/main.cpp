@@ -12,6 +12,9 @@
 #include "app/Runner.h"
 #include "app/WindowFrame.h"
 #include "engine/log/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/PageRun.h"
+#endif
 
 namespace {
 
@@ -65,6 +68,14 @@ int main(int argc, char** argv) {
         window = GameWindow::Open(&error);
         if (!window) return Fail(error);
     }
+
+#ifdef __EMSCRIPTEN__
+    // In a web page the browser calls the frames; the run goes on after main returns.
+    if (window) {
+        RunInPage(std::move(window), cfg, opt, std::move(*inputs));
+        return 0;
+    }
+#endif
 
     int status = 0;
     {

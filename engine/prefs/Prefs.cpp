@@ -15,6 +15,10 @@
 
 #include "engine/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -101,6 +105,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    // In a web page the files live in memory: the page copies them into the browser's storage.
+    EM_ASM({
+        if (Module.velkaroPersist) Module.velkaroPersist();
+    });
+#endif
     return true;
 }
 

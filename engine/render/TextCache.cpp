@@ -18,6 +18,10 @@ namespace {
 constexpr const char* kFallbackFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
 FontFace LookUpFont() {
+#ifdef VELKARO_FONT_FILE
+    // A build that ships its own font (the web page's, cut down to the game's characters) opens that.
+    return {VELKARO_FONT_FILE, 0};
+#endif
     FontFace face{kFallbackFont, 2};
     if (std::FILE* p = popen("fc-match -f '%{file}|%{index}|%{family}' 'Noto Sans CJK SC' 2>/dev/null", "r")) {
         std::string out;

@@ -1,5 +1,4 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -7,6 +6,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#include "engine/routine/Coroutine.h"
 
 #include "engine/core/Ref.h"
 

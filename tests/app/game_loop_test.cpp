@@ -110,6 +110,32 @@ TEST_F(Loop, SavesOnQuitOnPauseAndOnEverySecondFocusChange) {
     EXPECT_EQ(SavedGold(), 6);
 }
 
+// A window or web page may lose and regain focus while the game starts, before the first frame has
+// read the record: that must neither write a blank record nor replace the stored one.
+TEST_F(Loop, FocusChangesBeforeTheFirstFrameWriteNoBlankRecord) {
+    AddLoop();
+    w.SendApplicationFocus(true);
+    w.SendApplicationFocus(false);
+    w.SendApplicationPause(true);
+    EXPECT_FALSE(SavedGold());
+    Steps(1);
+    EXPECT_EQ(role->Pericycle->Value(), 1);
+}
+
+TEST_F(Loop, FocusChangesBeforeTheFirstFrameKeepTheStoredRecord) {
+    SaveData d;
+    d.Gold = 77;
+    d.Pericycle = 2;
+    prefs->SetString("saveData", d.ToJson());
+    AddLoop();
+    w.SendApplicationFocus(true);
+    w.SendApplicationFocus(false);
+    EXPECT_EQ(SavedGold(), 77);
+    Steps(1);
+    EXPECT_EQ(role->Gold->Value(), 77);
+    EXPECT_EQ(role->Pericycle->Value(), 2);
+}
+
 TEST_F(Loop, AWorldWithoutTheManagersStillStarts) {
     w.Clear();  // no progress, no audio, no screens
     AddLoop();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -78,23 +79,27 @@ std::string Hex(uint32_t cp) {
     return buf;
 }
 
-TEST(FontCoverage, EveryShownCharacterHasAGlyph) {
+// Checks that face `index` of `file` is the Simplified Chinese face and has a glyph for every character
+// that the game shows, and for printable ASCII (numbers and names are also made while the game runs).
+void ExpectCoversTheGame(const std::string& file, long index) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     struct TtfQuit {
         ~TtfQuit() { TTF_Quit(); }
     } quit;
-    const eng::FontFace& face = eng::CjkFont();
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), 32, face.index);
-    ASSERT_NE(font, nullptr) << "the game's font " << face.file << " (face " << face.index
+    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), 32, index);
+    ASSERT_NE(font, nullptr) << "the game's font " << file << " (face " << index
                              << ") does not open: " << TTF_GetError();
     // Face 0 of the Noto collection is the Japanese one, which lacks Simplified forms and sets the
     // full-width marks differently.
     const char* family = TTF_FontFaceFamilyName(font);
     EXPECT_NE(std::string(family ? family : "").find("CJK SC"), std::string::npos)
-        << face.file << " face " << face.index << " is \"" << (family ? family : "")
-        << "\", not the Simplified Chinese face";
+        << file << " face " << index << " is \"" << (family ? family : "") << "\", not the Simplified Chinese face";
 
-    const std::vector<Shown> texts = ShownTexts();
+    std::vector<Shown> texts = ShownTexts();
+    const size_t shownTexts = texts.size();
+    std::string ascii;
+    for (char c = 0x20; c < 0x7f; ++c) ascii += c;
+    texts.push_back({ascii, "printable ASCII"});
     std::map<uint32_t, std::vector<std::string>> missing;
     Problems problems;
     std::set<uint32_t> provided;
@@ -120,12 +125,25 @@ TEST(FontCoverage, EveryShownCharacterHasAGlyph) {
     }
     TTF_CloseFont(font);
 
-    RecordProperty("texts", int(texts.size()));
-    RecordProperty("characters", int(provided.size()));
+    ::testing::Test::RecordProperty("texts", int(shownTexts));
+    ::testing::Test::RecordProperty("characters", int(provided.size()));
     // A scan that found nothing would pass for the wrong reason.
-    EXPECT_FALSE(texts.empty()) << "no shown text was found under " << AssetDir() << " or in the sources";
-    EXPECT_TRUE(problems.empty()) << "font " << face.file << " face " << face.index << ", " << texts.size()
-                                  << " texts checked; " << problems.Report();
+    EXPECT_GT(shownTexts, 0u) << "no shown text was found under " << AssetDir() << " or in the sources";
+    EXPECT_TRUE(problems.empty()) << "font " << file << " face " << index << ", " << shownTexts << " texts checked; "
+                                  << problems.Report();
+}
+
+TEST(FontCoverage, EveryShownCharacterHasAGlyph) {
+    const eng::FontFace& face = eng::CjkFont();
+    ExpectCoversTheGame(face.file, face.index);
+}
+
+// The web page ships the font cut down to the game's characters (web/font-subset); make test-web names
+// that file in VELKARO_WEB_FONT, so that a character the cut missed fails here.
+TEST(FontCoverage, TheWebPagesFontHasEveryShownCharacter) {
+    const char* file = std::getenv("VELKARO_WEB_FONT");
+    if (!file || !*file) GTEST_SKIP() << "VELKARO_WEB_FONT names no font (make test-web sets it)";
+    ExpectCoversTheGame(file, 0);
 }
 
 }  // namespace

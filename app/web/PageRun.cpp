@@ -1,0 +1,94 @@
+#include "app/web/PageRun.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "app/Screen.h"
+#include "app/WindowFrame.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+
+// Everything a run in the page holds, alive until the page goes.
+struct PageRun {
+    PageRun(std::unique_ptr<GameWindow> w, const SessionConfig& cfg, const Options& opt, RunInputs in)
+        : window(std::move(w)),
+          inputs(std::move(in)),
+          session(cfg),
+          run(session, opt, std::move(inputs.script), inputs.recordStream()),
+          frame(*window, run, inputs.recordStream()) {}
+
+    std::unique_ptr<GameWindow> window;
+    RunInputs inputs;
+    GameSession session;
+    Runner run;
+    WindowFrame frame;
+    bool drawn = false;
+    bool hidden = false;
+    bool ended = false;
+    std::string text;  ///< the last answer to the page, kept until its next call
+};
+
+PageRun* page = nullptr;
+
+void Frame(void*) {
+    // A hidden page runs no step: the level holds still until the player is back (browsers stop a hidden
+    // page's animation frames anyway; this holds for one that does not). The window frame drops the
+    // time away as it drops any stall.
+    if (page->hidden) return;
+    page->frame.Frame();
+    if (!page->drawn) {
+        page->drawn = true;
+        EM_ASM(Module.velkaroFirstFrame = performance.now());
+    }
+    if (page->run.Done() && !page->ended) {
+        page->ended = true;
+        eng::World& world = page->session.world();
+        world.SendApplicationQuit();
+        emscripten_cancel_main_loop();
+        // A page cannot close itself: when the player quits, it says so over the last frame.
+        if (world.QuitRequested()) EM_ASM(if (Module.onGameQuit) Module.onGameQuit());
+    }
+}
+
+}  // namespace
+
+void RunInPage(std::unique_ptr<GameWindow> window, const SessionConfig& cfg, const Options& opt, RunInputs inputs) {
+    page = new PageRun(std::move(window), cfg, opt, std::move(inputs));
+    emscripten_set_main_loop_arg(Frame, page, 0, 0);
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* velkaro_dump() {
+    if (!page) return "null";
+    page->text = page->session.Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return page->text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void velkaro_page_visible(int visible) {
+    if (!page || page->ended || page->hidden == !visible) return;
+    page->hidden = !visible;
+    WindowInput in;
+    in.kind = WindowInput::Kind::Pause;
+    in.on = !visible;
+    page->frame.Apply(in);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velkaro_widget_center(const char* path) {
+    if (!page || !path) return "null";
+    eng::World& world = page->session.world();
+    const std::string p(path);
+    eng::GameObject* o = world.Find("Canvas/" + p);
+    if (!o) o = world.Find("DynamicCanvas/" + p);
+    eng::Vec2 at;
+    if (!o || !o->ActiveInHierarchy() || !eng::WidgetScreenCenter(*o, &at)) return "null";
+    page->text = nlohmann::json{{"x", at.x / kLogicalW}, {"y", at.y / kLogicalH}}.dump();
+    return page->text.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,76 @@
+// Runs in the page before the game starts: the save folder, the input script, and the page's side of
+// the game (hiding the page pauses it, saves reach the browser's storage, the state dump for tests).
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // Progress lives in IndexedDB: the folder is read back before the game starts and written after
+  // every save (velkaroPersist, called by the game).
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('velkaro-saves');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('velkaro: the saved progress could not be read: ' + err);
+    removeRunDependency('velkaro-saves');
+  });
+  if (Module.inputUrl) {
+    addRunDependency('velkaro-input');
+    fetch(Module.inputUrl)
+      .then(function (r) { if (!r.ok) throw new Error(r.status + ' ' + r.statusText); return r.text(); })
+      .then(function (text) {
+        FS.writeFile('/input.txt', text);
+        Module.arguments.push('--input', '/input.txt');
+      })
+      .catch(function (err) { console.warn('velkaro: no input script from ' + Module.inputUrl + ': ' + err); })
+      .finally(function () { removeRunDependency('velkaro-input'); });
+  }
+});
+
+// For the page's timing: the runtime is ready (downloaded, compiled, files in place) just before the
+// game's main starts; the game sets velkaroFirstFrame when its first frame is drawn.
+Module.onRuntimeInitialized = function () { Module.velkaroRuntimeReady = performance.now(); };
+
+// One write to IndexedDB at a time; a save made meanwhile is written right after it.
+Module.velkaroSyncs = 0;
+(function () {
+  var busy = false, again = false;
+  Module.velkaroPersist = function () {
+    if (busy) { again = true; return; }
+    busy = true;
+    FS.syncfs(false, function (err) {
+      busy = false;
+      if (err) console.warn('velkaro: the progress could not be stored: ' + err);
+      else Module.velkaroSyncs++;
+      if (again) { again = false; Module.velkaroPersist(); }
+    });
+  };
+})();
+
+// The game's state as the --dump flag writes it.
+Module.velkaroDump = function () {
+  return JSON.parse(UTF8ToString(Module._velkaro_dump()));
+};
+
+// A hidden page (another tab, a locked phone, the page closing) pauses the level and saves, as a
+// minimised window does; showing it again resumes.
+document.addEventListener('visibilitychange', function () {
+  if (Module._velkaro_page_visible) Module._velkaro_page_visible(document.hidden ? 0 : 1);
+});
+
+// Where a widget ("LoginUI/bg/startBtn") is on the canvas, as {x, y} in 0..1, or null when it is not shown.
+Module.velkaroWidgetCenter = function (path) {
+  return JSON.parse(ccall('velkaro_widget_center', 'string', ['string'], [path]));
+};
+
+// The game's sounds are 22050 Hz: an audio context at their rate spares resampling every sound as it
+// loads (SDL takes the context it finds here; the browser converts for the speakers).
+Module.preRun.push(function () {
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return;
+  try {
+    Module.SDL2 = Module.SDL2 || {};
+    Module.SDL2.audioContext = new Context({ sampleRate: 22050 });
+    autoResumeAudioContext(Module.SDL2.audioContext);
+  } catch (e) {
+    // a browser without the choice of rate: SDL makes its own context
+  }
+});
