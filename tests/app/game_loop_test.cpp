@@ -18,7 +18,7 @@ protected:
 
     void SetUp() override {
         FrameworkTestWorld::SetUp();
-        role = MakeProgress();
+        role = MakeProgress(/*init=*/false);  // the loop's first frame initialises the progress
     }
 
     void AddLoop() { loop = w.CreateObject("GameLoop")->AddComponent<GameLoop>(); }
