@@ -12,10 +12,6 @@ void FallStone::SetIndex(int col) {
     if (auto at = projectile::CellPos(0, col)) gameObject().SetPosition(*at);
 }
 
-void FallStone::Update(float dt) {
-    projectile::Fly(*this, rowIndex, colIndex, movePos, dt, [this] { Arrive(); });
-}
-
 void FallStone::Arrive() {
     MapManager* map = MapManager::Instance;
     int next = rowIndex + 1;

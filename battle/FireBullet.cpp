@@ -13,10 +13,6 @@ void FireBullet::Awake() {
     if (auto at = projectile::CellPos(0, colIndex)) gameObject().SetPosition(*at);
 }
 
-void FireBullet::Update(float dt) {
-    projectile::Fly(*this, rowIndex, colIndex, movePos, dt, [this] { Arrive(); });
-}
-
 void FireBullet::Arrive() {
     MapManager* map = MapManager::Instance;
     if (map->TypeAt(rowIndex, colIndex) == BlockType::Static) {

@@ -18,24 +18,6 @@ std::optional<eng::Vec3> CellPos(int row, int col) {
     return map->GetBlockPos(row, col);
 }
 
-void Fly(eng::Component& self, int row, int col, eng::Vec3& movePos, float dt, const std::function<void()>& arrive) {
-    eng::GameObject& obj = self.gameObject();
-    std::optional<eng::Vec3> to = CellPos(row, col);
-    if (!to) {
-        eng::log::Debug(std::string(self.TypeName()) + " removed: no board cell [" + std::to_string(row) + ", " +
-                        std::to_string(col) + "]");
-        self.world().Destroy(&obj);
-        return;
-    }
-    movePos = *to;
-    try {
-        if (Step(obj, movePos, dt)) arrive();
-    } catch (const std::exception& e) {
-        eng::log::Warning(std::string(self.TypeName()) + " removed: " + e.what());
-        self.world().Destroy(&obj);
-    }
-}
-
 bool Step(eng::GameObject& obj, eng::Vec3 to, float dt) {
     eng::Vec3 at = obj.Position();
     eng::Vec3 d = to - at;
@@ -57,3 +39,20 @@ void Outline(bool show) {
 }
 
 }  // namespace projectile
+
+void Projectile::Update(float dt) {
+    std::optional<eng::Vec3> to = projectile::CellPos(rowIndex, colIndex);
+    if (!to) {
+        eng::log::Debug(std::string(TypeName()) + " removed: no board cell [" + std::to_string(rowIndex) + ", " +
+                        std::to_string(colIndex) + "]");
+        world().Destroy(&gameObject());
+        return;
+    }
+    movePos = *to;
+    try {
+        if (projectile::Step(gameObject(), movePos, dt)) Arrive();
+    } catch (const std::exception& e) {
+        eng::log::Warning(std::string(TypeName()) + " removed: " + e.what());
+        world().Destroy(&gameObject());
+    }
+}

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -20,12 +19,27 @@ std::optional<eng::Vec3> CellPos(int row, int col);
 /// Moves `obj` straight towards `to` by at most kSpeed x dt; true when it has arrived (then it sits
 /// exactly on `to`).
 bool Step(eng::GameObject& obj, eng::Vec3 to, float dt);
-/// One frame of the flight of the projectile `self` towards the board cell (row, col): `movePos` is
-/// refreshed to the cell's position, the projectile moves towards it and, once there, `arrive` runs.
-/// With the cell gone (the board taken away under it), or when the frame's work fails, the projectile
-/// destroys itself.
-void Fly(eng::Component& self, int row, int col, eng::Vec3& movePos, float dt, const std::function<void()>& arrive);
 /// Hides the falling piece's landing outline (false) or shows it again (true), when there is a piece.
 void Outline(bool show);
 
 }  // namespace projectile
+
+/// Base of the boss's projectiles (the fire bullet and the falling stone): its column, the row of the
+/// cell it heads for and that cell's world position. Each frame it moves towards the cell and, once
+/// there, applies its own arrival rule. With the cell gone (the board taken away under it), or when the
+/// frame's work fails, the projectile destroys itself.
+class Projectile : public eng::Component {
+public:
+    void Update(float dt) override;
+
+    int Column() const { return colIndex; }
+    int Row() const { return rowIndex; }
+
+protected:
+    /// What the projectile does on reaching the cell (rowIndex, colIndex).
+    virtual void Arrive() = 0;
+
+    int colIndex = 0;
+    int rowIndex = 0;
+    eng::Vec3 movePos{};
+};
