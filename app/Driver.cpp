@@ -23,6 +23,9 @@ bool Driver::Apply(const ScriptEvent& e, long frame) {
     switch (e.kind) {
         case K::KeyDown: w.input().QueueKey(e.key, true); break;
         case K::KeyUp: w.input().QueueKey(e.key, false); break;
+        case K::PadDown: w.input().pad().QueueButton(e.button, true); break;
+        case K::PadUp: w.input().pad().QueueButton(e.button, false); break;
+        case K::PadAxis: w.input().pad().QueueAxis(e.axis, e.value); break;
         case K::Click: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Click, e.path, {}}); break;
         case K::Press: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Press, e.path, {}}); break;
         case K::Release: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Release, e.path, {}}); break;

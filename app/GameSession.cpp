@@ -5,6 +5,7 @@
 
 #include "ads/Register.h"
 #include "app/GameLoop.h"
+#include "app/PointerRecorder.h"
 #include "app/RecordingAudio.h"
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
@@ -209,6 +210,9 @@ nlohmann::json GameSession::Dump() const {
     for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
     d["effects"] = effects;
     d["routines"] = world_->routines().Count();
+    auto* focus = world_->GetSystem<eng::FocusSystem>();
+    eng::GameObject* focused = focus ? focus->Focused(*world_) : nullptr;
+    d["focus"] = focused ? nlohmann::json(WidgetPath(focused)) : nlohmann::json(nullptr);
     if (prefs_->Has("saveData")) {
         auto parsed = nlohmann::json::parse(prefs_->GetString("saveData"), nullptr, false);
         d["saved"] = parsed.is_discarded() ? nlohmann::json(nullptr) : parsed;

@@ -45,6 +45,22 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
             if (!key) return fail("unknown key \"" + w[3] + "\"");
             e.kind = w[2] == "down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
             e.key = *key;
+        } else if (kind == "pad") {
+            if (w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
+                auto button = eng::PadButtonFromName(w[3]);
+                if (!button) return fail("unknown pad button \"" + w[3] + "\"");
+                e.kind = w[2] == "down" ? ScriptEvent::Kind::PadDown : ScriptEvent::Kind::PadUp;
+                e.button = *button;
+            } else if (w.size() == 5 && w[2] == "axis") {
+                auto axis = eng::PadAxisFromName(w[3]);
+                if (!axis) return fail("unknown pad axis \"" + w[3] + "\" (leftx or lefty)");
+                if (!ParseFloat(w[4], &e.value) || !(e.value >= -1 && e.value <= 1))
+                    return fail("a pad axis stands between -1 and 1, not \"" + w[4] + "\"");
+                e.kind = ScriptEvent::Kind::PadAxis;
+                e.axis = *axis;
+            } else {
+                return fail("expected: pad down|up BUTTON, or pad axis leftx|lefty VALUE");
+            }
         } else if (kind == "click" || kind == "press" || kind == "release") {
             if (w.size() != 3) return fail("expected: " + kind + " <Screen>/<child path>");
             e.kind = kind == "click"   ? ScriptEvent::Kind::Click
@@ -82,6 +98,10 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
     switch (e.kind) {
         case ScriptEvent::Kind::KeyDown: return f + "key down " + eng::KeyName(e.key);
         case ScriptEvent::Kind::KeyUp: return f + "key up " + eng::KeyName(e.key);
+        case ScriptEvent::Kind::PadDown: return f + "pad down " + eng::PadButtonName(e.button);
+        case ScriptEvent::Kind::PadUp: return f + "pad up " + eng::PadButtonName(e.button);
+        case ScriptEvent::Kind::PadAxis:
+            return f + "pad axis " + eng::PadAxisName(e.axis) + " " + eng::ShortestText(e.value);
         case ScriptEvent::Kind::Click: return f + "click " + e.path;
         case ScriptEvent::Kind::Press: return f + "press " + e.path;
         case ScriptEvent::Kind::Release: return f + "release " + e.path;

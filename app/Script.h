@@ -6,13 +6,31 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
-/// One line of a scripted-input file: `<frame> key down|up <KEY>`, `<frame> click|press|release <path>`,
+/// One line of a scripted-input file: `<frame> key down|up <KEY>`, `<frame> pad down|up <BUTTON>`,
+/// `<frame> pad axis leftx|lefty <VALUE>`, `<frame> click|press|release <path>`,
 /// `<frame> drag <path> <x> <y>`, `<frame> app quit|pause|resume|focus`. Frames count from 0.
 struct ScriptEvent {
-    enum class Kind { KeyDown, KeyUp, Click, Press, Release, Drag, AppQuit, AppPause, AppResume, AppFocus };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        PadDown,
+        PadUp,
+        PadAxis,
+        Click,
+        Press,
+        Release,
+        Drag,
+        AppQuit,
+        AppPause,
+        AppResume,
+        AppFocus
+    };
     long frame = 0;
     Kind kind = Kind::KeyDown;
     eng::Key key = eng::Key::W;
+    eng::PadButton button = eng::PadButton::A;
+    eng::PadAxis axis = eng::PadAxis::LeftX;
+    float value = 0;   ///< where the axis stands, -1..1
     std::string path;  ///< "<Screen>/<child path>" for widget events
     eng::Vec2 to;      ///< drag target, canvas units
     int line = 0;      ///< line number in the file, for messages

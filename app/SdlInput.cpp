@@ -1,5 +1,8 @@
 #include "app/SdlInput.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Screen.h"
 
 std::optional<eng::Key> MapKey(SDL_Keycode k) {
@@ -16,9 +19,39 @@ std::optional<eng::Key> MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return eng::Key::Down;
         case SDLK_ESCAPE: return eng::Key::Escape;
         case SDLK_F11: return eng::Key::F11;
+        case SDLK_m: return eng::Key::M;
         default: return std::nullopt;
     }
 }
+
+std::optional<eng::PadButton> MapPadButton(int sdlButton) {
+    using B = eng::PadButton;
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return B::A;
+        case SDL_CONTROLLER_BUTTON_B: return B::B;
+        case SDL_CONTROLLER_BUTTON_X: return B::X;
+        case SDL_CONTROLLER_BUTTON_Y: return B::Y;
+        case SDL_CONTROLLER_BUTTON_START: return B::Start;
+        case SDL_CONTROLLER_BUTTON_BACK: return B::Back;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return B::DpUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return B::DpDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return B::DpLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return B::DpRight;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return B::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return B::RightShoulder;
+        default: return std::nullopt;
+    }
+}
+
+namespace {
+
+float StickValue(Sint16 raw) {
+    const float v = std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f);
+    if (std::fabs(v) < kPadDeadZone) return 0;
+    return std::round(v / kPadAxisStep) * kPadAxisStep;
+}
+
+}  // namespace
 
 std::optional<WindowInput> TranslateSdlEvent(const SDL_Event& ev) {
     using Kind = WindowInput::Kind;
@@ -60,6 +93,29 @@ std::optional<WindowInput> TranslateSdlEvent(const SDL_Event& ev) {
                                                         : eng::PointerInput::Kind::Move;
             return in;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            in.kind = ev.type == SDL_CONTROLLERDEVICEADDED ? Kind::PadAdded : Kind::PadRemoved;
+            in.device = ev.cdevice.which;
+            return in;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            auto b = MapPadButton(ev.cbutton.button);
+            if (!b) return std::nullopt;
+            in.kind = Kind::PadButton;
+            in.button = *b;
+            in.on = ev.type == SDL_CONTROLLERBUTTONDOWN;
+            in.device = ev.cbutton.which;
+            return in;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (ev.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && ev.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                return std::nullopt;
+            in.kind = Kind::PadAxis;
+            in.axis = ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? eng::PadAxis::LeftX : eng::PadAxis::LeftY;
+            in.value = StickValue(ev.caxis.value);
+            in.device = ev.caxis.which;
+            return in;
         case SDL_WINDOWEVENT: {
             auto e = ev.window.event;
             if (e == SDL_WINDOWEVENT_FOCUS_GAINED || e == SDL_WINDOWEVENT_FOCUS_LOST) {

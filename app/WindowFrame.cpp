@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "app/Runner.h"
 #include "app/Screen.h"
+#include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 
 std::unique_ptr<GameWindow> GameWindow::Open(std::string* error) {
@@ -17,6 +18,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string* error) {
         *error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // Pads then announce themselves, those plugged in already as well as those that come later.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        eng::log::Warning(std::string("gamepad: no game controllers (") + SDL_GetError() + ")");
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->window_ = SDL_CreateWindow("Velkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 1170,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -69,6 +73,24 @@ void WindowFrame::Apply(const WindowInput& in) {
         case Kind::Focus: world.SendApplicationFocus(in.on); break;
         case Kind::Pause: world.SendApplicationPause(in.on); break;
         case Kind::Expose: window_.renderer()->Expose(); break;
+        case Kind::PadButton:
+        case Kind::PadAxis:
+        case Kind::PadAdded:
+        case Kind::PadRemoved:
+            // As the keys: through the run's input, so that a recording replays the pad too.
+            for (const WindowInput& pad : pads_.Handle(in)) {
+                ScriptEvent e;
+                if (pad.kind == Kind::PadAxis) {
+                    e.kind = ScriptEvent::Kind::PadAxis;
+                    e.axis = pad.axis;
+                    e.value = pad.value;
+                } else {
+                    e.kind = pad.on ? ScriptEvent::Kind::PadDown : ScriptEvent::Kind::PadUp;
+                    e.button = pad.button;
+                }
+                run_.driver().Apply(e, run_.frame());
+            }
+            break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/Gamepads.h"
 #include "app/PointerRecorder.h"
 #include "app/SdlInput.h"
 #include "engine/core/World.h"
@@ -19,7 +20,8 @@ class FrameReport;
 /// letterboxed to the logical screen). Opened before the session, closed after it.
 class GameWindow {
 public:
-    /// Starts SDL's video and opens the window; nullptr with a one-line reason in `error`.
+    /// Starts SDL's video (and its game controllers, when it can) and opens the window; nullptr with a
+    /// one-line reason in `error`.
     static std::unique_ptr<GameWindow> Open(std::string* error);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -59,6 +61,7 @@ private:
     Runner& run_;
     std::unique_ptr<PointerRecorder> pointerRecorder_;
     FrameReport* report_;
+    Gamepads pads_;
     Clock::time_point last_;
     double lag_ = eng::World::kStep;
 };

@@ -35,6 +35,7 @@ void RegisterEngineComponents() {
 
 void InstallEngineSystems(World& world) {
     if (!world.GetSystem<UiSystem>()) world.AddSystem(std::make_unique<UiSystem>());
+    if (!world.GetSystem<FocusSystem>()) world.AddSystem(std::make_unique<FocusSystem>());
     PhysicsSystem::Of(world);  // before visibility, so bodies have moved when it looks
     InstallVisibilitySystem(world);
 }

@@ -95,7 +95,10 @@ void ControllerUI::onfastDown(eng::GameObject*, const eng::PointerEventData&) { 
 
 void ControllerUI::Update(float dt) {
     const eng::Input& in = world().input();
+    const eng::Pad& pad = in.pad();
     using eng::Key;
+    using eng::PadButton;
+    using eng::PadDir;
     auto pressed = [&in](Key a, Key b) { return in.GetKeyDown(a) || in.GetKeyDown(b); };
     auto released = [&in](Key a, Key b) { return in.GetKeyUp(a) || in.GetKeyUp(b); };
 
@@ -103,7 +106,14 @@ void ControllerUI::Update(float dt) {
     if (pressed(Key::W, Key::Up)) EventMgr::Call(EventMgr::onRotate);
     if (pressed(Key::A, Key::Left)) StartRepeat(Direction::Left);
     if (pressed(Key::D, Key::Right)) StartRepeat(Direction::Right);
-    if ((in.GetKey(Key::S) || in.GetKey(Key::Down)) && clickD <= 0 && EventMgr::onFastDown) {
+    // The pad as the keys: A turns, the d-pad or the stick moves with the keys' repeat, X holds the
+    // down button's slow drop, and B or the d-pad's down drop as S does.
+    if (pad.GetButtonDown(PadButton::A)) EventMgr::Call(EventMgr::onRotate);
+    if (pad.GetDirDown(PadDir::Left)) StartPadRepeat(Direction::Left);
+    if (pad.GetDirDown(PadDir::Right)) StartPadRepeat(Direction::Right);
+    if (pad.GetButtonDown(PadButton::X)) StartPadRepeat(Direction::Down);
+    const bool padDrop = pad.GetButton(PadButton::B) || pad.GetButton(PadButton::DpDown);
+    if ((in.GetKey(Key::S) || in.GetKey(Key::Down) || padDrop) && clickD <= 0 && EventMgr::onFastDown) {
         clickD = kFastDownCooldown;
         EventMgr::onFastDown();
     }
@@ -112,6 +122,21 @@ void ControllerUI::Update(float dt) {
     if (released(Key::A, Key::Left)) StopAllRoutines();
     if (released(Key::D, Key::Right)) StopAllRoutines();
     if (in.GetKeyUp(Key::Space)) StopAllRoutines();
+    // The pad's repeat ends when what started it is let go (not at a turn, nor when the stick passes
+    // from one side to the other within a step).
+    const bool padLetGo = (padRepeat_ == Direction::Left && pad.GetDirUp(PadDir::Left)) ||
+                          (padRepeat_ == Direction::Right && pad.GetDirUp(PadDir::Right)) ||
+                          (padRepeat_ == Direction::Down && pad.GetButtonUp(PadButton::X));
+    if (padLetGo) {
+        StopAllRoutines();
+        padRepeat_ = Direction::None;
+    }
+}
+
+void ControllerUI::StartPadRepeat(Direction dir) {
+    StopAllRoutines();  // one pad direction at a time: the newest wins
+    StartRepeat(dir);
+    padRepeat_ = dir;
 }
 
 void ControllerUI::ChangeRightAndLeft() {

@@ -37,4 +37,7 @@ private:
     /// A held movement button: the icon shrinks and the repeat starts.
     void PressMove(eng::GameObject* obj, Direction dir);
     void StartRepeat(Direction dir);
+    /// The pad's repeat in `dir`, replacing the one running.
+    void StartPadRepeat(Direction dir);
+    Direction padRepeat_ = Direction::None;  // what the pad's repeat moves, if the pad started it
 };

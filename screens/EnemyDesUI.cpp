@@ -7,6 +7,7 @@
 std::string FormatPowerSeconds(float power) { return eng::GeneralText(power); }
 
 void EnemyDesUI::Awake() {
+    SetFocus({"content/closeBtn"}, "content/closeBtn");
     // Wired at creation rather than at the first frame, so a tap in the step after opening counts.
     if (UIEventTrigger* t = Register("content/closeBtn"))
         UIEventTrigger::Assign(t->onClick, {this, "OnCloseBtn"},

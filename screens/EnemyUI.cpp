@@ -13,6 +13,7 @@
 #include "screens/UIManager.h"
 
 void EnemyUI::Awake() {
+    SetFocus({"btnReturn"}, "btnReturn");  // then every badge, as the gallery builds them
     BuildGallery();
     if (UIEventTrigger* t = Register("btnReturn"))
         UIEventTrigger::Assign(t->onClick, {this, "OnCloseBtn"},
@@ -57,6 +58,7 @@ void EnemyUI::BuildGallery() {
             }
         if (eng::GameObject* label = badge->Find("nameTxt"))
             if (auto* text = label->GetComponent<eng::Text>()) text->text = data.ChineseName;
+        AddFocus(badge);
         if (auto* button = badge->GetComponent<eng::Button>())
             button->AddListener([this, data] {
                 PlaySound("btn");

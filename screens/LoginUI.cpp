@@ -16,6 +16,7 @@ void LoginUI::Awake() {
     OnButton("bg/enemyBtn", [this] { onEnemyBtn(); });
     OnButton("bg/clearBtn", [this] { onClearBtn(); });
     OnButton("bg/setBtn", [this] { onSetBtn(); });
+    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/clearBtn", "bg/quitBtn"});
     if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) SetText("bg/startBtn/Text", "继续游戏");
 }
 

@@ -13,6 +13,7 @@
 #include "screens/UiTweens.h"
 
 void LossUI::Awake() {
+    SetFocus({"bg/btnReset", "bg/btnAd", "bg/btnStrengthen"});
     if (SDKManager::Instance) SDKManager::Instance->bannerAd->LoadBannerAd();
 }
 

@@ -44,6 +44,10 @@ void MainUI::Awake() {
     OnButton("bg/content/btnStrengthen", [this] { showStrengthen(false); });
     OnButton("bg/content/btnQuit", [this] { onSaveAndQuit(); });
     OnButton("bg/content/btnHome", [this] { onReturnManBtn(); });
+    // Only the pause panel's buttons: during play the pad steers the piece.
+    SetFocus({"bg/content/btnReturn", "bg/content/btnAtlas", "bg/content/btnStrengthen", "bg/content/btnHome",
+              "bg/content/btnQuit"},
+             "bg/content/btnReturn");
 
     if (auto* role = RoleManaager::Instance) {
         SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
@@ -185,9 +189,10 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
 }
 
 void MainUI::Update(float) {
-    // As in any desktop game, Escape pauses and resumes; only over a level in play, and not while
-    // another screen lies over the HUD.
-    if (!world().input().GetKeyDown(eng::Key::Escape)) return;
+    // As in any desktop game, Escape (or a pad's Start) pauses and resumes; only over a level in play,
+    // and not while another screen lies over the HUD.
+    const eng::Input& in = world().input();
+    if (!in.GetKeyDown(eng::Key::Escape) && !in.pad().GetButtonDown(eng::PadButton::Start)) return;
     auto* ui = UIManager::Get();
     if (!ui || !ui->Find("ControllerUI")) return;
     for (const char* over : {"StrengthenUI", "EnemyUI", "EnemyDesUI", "PericycleUI", "WinUI", "LossUI", "MsgUI"})

@@ -13,7 +13,7 @@ public:
     void RemoveEvent() override;
     void Show() override;
 
-    /// Escape opens and closes the pause panel while a level is played.
+    /// Escape or a pad's Start opens and closes the pause panel while a level is played.
     void Update(float dt) override;
 
     void UpdateHp(int curHp, int maxHp);

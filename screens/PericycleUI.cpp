@@ -8,6 +8,7 @@
 #include "progress/RoleManaager.h"
 
 void PericycleUI::Awake() {
+    SetFocus({"mask"}, "mask", false);  // the whole screen is the button: A or B closes the notice
     if (GameManager* gm = GameManager::Get()) gm->PlayController(false);
     if (auto* role = RoleManaager::Instance)
         SetText("bg/content/title", std::to_string(role->Pericycle->Value()) + "周目");

@@ -29,6 +29,7 @@ void SetUI::Awake() {
 
     OnButton("returnBtn", [this] { onReturnBtn(); });
     OnButton("resetBtn", [this] { onResetBtn(); });
+    SetFocus({"returnBtn", "resetBtn"}, "returnBtn");
 
     using P = const eng::PointerEventData&;
     for (eng::RectTransform* rt : {left, right, down, rotate, fastDown}) {

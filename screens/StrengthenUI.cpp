@@ -26,6 +26,8 @@ GameConfigData::RowPtr RowOf(int soldierLv) {
 }  // namespace
 
 void StrengthenUI::Awake() {
+    // B closes, as a tap beside the panel does.
+    SetFocus({"bg/btnStrengthen"}, "mask");
     if (SDKManager::Instance && SDKManager::Instance->bannerAd) SDKManager::Instance->bannerAd->LoadBannerAd();
     // Filled at once so a screen opened without SetMsg never shows the template's placeholders.
     InitMsg();

@@ -80,3 +80,22 @@ bool UIBase::OnButton(const std::string& path, std::function<void()> fn) {
 void UIBase::SetText(const std::string& path, const std::string& text) {
     if (auto* t = Find<eng::Text>(path)) t->text = text;
 }
+
+void UIBase::SetFocus(const std::vector<std::string>& paths, const std::string& back, bool frames) {
+    auto* scope = gameObject().GetComponent<eng::FocusScope>();
+    if (!scope) scope = gameObject().AddComponent<eng::FocusScope>();
+    scope->Clear();
+    auto widget = [this](const std::string& path) {
+        eng::GameObject* w = Find(path);
+        if (!w) eng::log::Error(gameObject().Name() + ": no widget \"" + path + "\" to focus");
+        return w;
+    };
+    for (const std::string& path : paths) scope->Add(widget(path), frames);
+    scope->SetBack(back.empty() ? nullptr : widget(back));
+}
+
+void UIBase::AddFocus(eng::GameObject* widget, bool frame) {
+    auto* scope = gameObject().GetComponent<eng::FocusScope>();
+    if (!scope) scope = gameObject().AddComponent<eng::FocusScope>();
+    scope->Add(widget, frame);
+}

@@ -56,6 +56,12 @@ protected:
     bool OnButton(const std::string& path, std::function<void()> fn);
     /// Sets the label at `path` when there is one.
     void SetText(const std::string& path, const std::string& text);
+    /// The widgets (child paths) a game controller moves the focus between on this screen, the first
+    /// focused first, and the one its B button presses (empty: none); `frames` false draws no focus frame
+    /// (a widget as large as the screen). Replaces an earlier list.
+    void SetFocus(const std::vector<std::string>& paths, const std::string& back = "", bool frames = true);
+    /// Adds one widget to the focus list (a screen that builds its widgets); `frame` as FocusScope::Add.
+    void AddFocus(eng::GameObject* widget, bool frame = true);
 
 private:
     struct Added {

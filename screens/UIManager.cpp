@@ -18,6 +18,11 @@ void UIManager::Awake() {
     if (!canvasTf) eng::log::Error("UIManager: no object \"Canvas\"; screens will not show");
     if (!dynamicParentTf) eng::log::Error("UIManager: no object \"DynamicCanvas\"; tips will not show");
     uiList.clear();
+    // The frame a game controller's focus draws over the screens' buttons.
+    if (auto* focus = world().GetSystem<eng::FocusSystem>()) {
+        focus->frameSprite = "UI/focus_frame";
+        focus->ringSprite = "UI/focus_ring";
+    }
 }
 
 eng::GameObject* UIManager::Build(const std::string& path, eng::GameObject* parent) {

@@ -15,6 +15,7 @@
 namespace {}  // namespace
 
 void WinUI::Awake() {
+    SetFocus({"bg/btnNext", "bg/btnAd", "bg/btnStrengthen"});
     if (SDKManager::Instance) SDKManager::Instance->LoadExpressBannerAd();
 }
 

@@ -248,6 +248,11 @@ void OfflineAdKit::BuildOverlay() {
         };
         skip_ = button("skip", "跳过", {0.35f, 0.35f, 0.35f, 0.9f}, false);
         close_ = button("close", "关闭", {0.15f, 0.55f, 0.25f, 0.95f}, true);
+        // By game controller: A presses whichever of the two shows, B skips.
+        auto* focus = bg->gameObject().AddComponent<FocusScope>();
+        focus->Add(skip_.Get());
+        focus->Add(close_.Get());
+        focus->SetBack(skip_.Get());
     }
     if (GameObject* c = canvas_.Get()) c->SetAsLastSibling();
     Advance();

@@ -2,7 +2,8 @@
 
 namespace eng {
 namespace {
-constexpr const char* kNames[] = {"W", "A", "S", "D", "Q", "SPACE", "LEFT", "RIGHT", "UP", "DOWN", "ESCAPE", "F11"};
+constexpr const char* kNames[] = {"W",     "A",  "S",    "D",      "Q",   "SPACE", "LEFT",
+                                  "RIGHT", "UP", "DOWN", "ESCAPE", "F11", "M"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == size_t(Key::Count));
 }  // namespace
 
@@ -36,6 +37,7 @@ void Input::Latch() {
     pendingPointer_.clear();
     widget_ = std::move(pendingWidget_);
     pendingWidget_.clear();
+    pad_.Latch();
 }
 
 }  // namespace eng

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Pad.h"
 
 namespace eng {
 
 /// The keys the game reads.
-enum class Key { W, A, S, D, Q, Space, Left, Right, Up, Down, Escape, F11, Count };
+enum class Key { W, A, S, D, Q, Space, Left, Right, Up, Down, Escape, F11, M, Count };
 
 /// Parses a key name as scripts write it ("W", "SPACE", "LEFT", ...); nullopt when unknown.
 std::optional<Key> KeyFromName(std::string_view name);
@@ -30,7 +31,7 @@ struct WidgetAction {
     Vec2 to;  ///< drag target in canvas units (centre origin, y up)
 };
 
-/// Keyboard and pointer state of the current step. The program queues raw events between steps;
+/// Keyboard, game-controller and pointer state of the current step. The program queues raw events between steps;
 /// the world latches them at the start of each step, so a step sees a stable picture.
 class Input {
 public:
@@ -53,6 +54,10 @@ public:
     /// Scripted widget actions of this step.
     const std::vector<WidgetAction>& WidgetActions() const { return widget_; }
 
+    /// The game controllers (queue their events here too; latched with the keys).
+    Pad& pad() { return pad_; }
+    const Pad& pad() const { return pad_; }
+
 private:
     struct KeyEvent {
         Key key;
@@ -62,6 +67,7 @@ private:
     std::vector<PointerInput> pendingPointer_, pointer_;
     std::vector<WidgetAction> pendingWidget_, widget_;
     std::array<bool, size_t(Key::Count)> pressed_{}, released_{}, held_{};
+    Pad pad_;
 };
 
 }  // namespace eng

@@ -208,6 +208,14 @@ void UiSystem::Up(World& world, Vec2 pos) {
     Release(world, HitTest(world, pos), pos, true);
 }
 
+bool UiSystem::ClickWidget(World& world, GameObject* widget) {
+    Vec2 centre;
+    if (!widget || !widget->ActiveInHierarchy() || !WidgetScreenCenter(*widget, &centre)) return false;
+    Down(world, widget, centre);
+    Release(world, widget, centre, true);
+    return true;
+}
+
 void UiSystem::RunWidgetAction(World& world, const WidgetAction& a) {
     GameObject* o = world.Find("Canvas/" + a.path);
     if (!o) o = world.Find("DynamicCanvas/" + a.path);
@@ -222,10 +230,7 @@ void UiSystem::RunWidgetAction(World& world, const WidgetAction& a) {
         return;
     }
     switch (a.kind) {
-        case WidgetAction::Kind::Click:
-            Down(world, o, centre);
-            Release(world, o, centre, true);
-            break;
+        case WidgetAction::Kind::Click: ClickWidget(world, o); break;
         case WidgetAction::Kind::Press: Down(world, o, centre); break;
         case WidgetAction::Kind::Release:
             if (pointerDown_) {

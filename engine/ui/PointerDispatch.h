@@ -44,6 +44,9 @@ public:
     void OnObjectDestroyed(GameObject& obj) override;
     /// The topmost widget (raycast target) under a screen point, or nullptr.
     GameObject* HitTest(World& world, Vec2 screen) const;
+    /// A press and release of the pointer at the centre of a shown widget, in one go, as a scripted click
+    /// does (the focus of a menu presses its widget so); false when it is not a shown widget.
+    bool ClickWidget(World& world, GameObject* widget);
     /// Every canvas root in draw order (lowest sorting order first), active and enabled only.
     static std::vector<Canvas*> CanvasesInOrder(World& world);
     /// Pointer movement (logical px) from the press after which a drag begins.

@@ -46,6 +46,7 @@ TEST(SdlInput, KeysTheGameReadsAndNoRepeats) {
     EXPECT_FALSE(up->on);
     EXPECT_FALSE(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_LEFT, true)));  // the OS's repeat: the game repeats itself
     EXPECT_FALSE(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_z)));
+    EXPECT_EQ(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_m))->key, eng::Key::M);
 }
 
 TEST(SdlInput, LeftButtonAndDragsWithItArePointerEventsInLogicalPixels) {
@@ -107,4 +108,72 @@ TEST(SdlInput, WindowFocusMinimisingAndClosing) {
     quit.type = SDL_QUIT;
     ASSERT_TRUE(TranslateSdlEvent(quit));
     EXPECT_EQ(TranslateSdlEvent(quit)->kind, K::Quit);
+}
+
+TEST(SdlInput, GameControllerButtonsTheGameReadsByTheirSdlNames) {
+    struct Case {
+        Uint8 sdl;
+        const char* name;  // as scripts write it; empty: not read
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, "a"},
+        {SDL_CONTROLLER_BUTTON_B, "b"},
+        {SDL_CONTROLLER_BUTTON_X, "x"},
+        {SDL_CONTROLLER_BUTTON_Y, "y"},
+        {SDL_CONTROLLER_BUTTON_START, "start"},
+        {SDL_CONTROLLER_BUTTON_BACK, "back"},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "dpup"},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "dpdown"},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "dpleft"},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "dpright"},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "leftshoulder"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "rightshoulder"},
+        {SDL_CONTROLLER_BUTTON_GUIDE, ""},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, ""},
+    };
+    for (const Case& c : cases)
+        for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+            SDL_Event ev{};
+            ev.type = type;
+            ev.cbutton.button = c.sdl;
+            ev.cbutton.which = 7;
+            auto in = TranslateSdlEvent(ev);
+            ASSERT_EQ(bool(in), c.name[0] != '\0') << c.name;
+            if (!in) continue;
+            EXPECT_EQ(in->kind, WindowInput::Kind::PadButton);
+            EXPECT_STREQ(eng::PadButtonName(in->button), c.name);
+            EXPECT_EQ(in->on, type == SDL_CONTROLLERBUTTONDOWN);
+            EXPECT_EQ(in->device, 7);
+        }
+}
+
+TEST(SdlInput, TheLeftStickInStepsWithADeadZoneAndPadsComingAndGoing) {
+    auto axis = [](Uint8 which, Sint16 value) {
+        SDL_Event ev{};
+        ev.type = SDL_CONTROLLERAXISMOTION;
+        ev.caxis.axis = which;
+        ev.caxis.value = value;
+        return TranslateSdlEvent(ev);
+    };
+    struct Case {
+        Sint16 raw;
+        float value;
+    } cases[] = {{0, 0}, {3000, 0}, {-4000, 0}, {16384, 0.5f}, {-32768, -1}, {32767, 1}, {21000, 0.65f}};
+    for (const Case& c : cases) {
+        auto in = axis(SDL_CONTROLLER_AXIS_LEFTX, c.raw);
+        ASSERT_TRUE(in);
+        EXPECT_EQ(in->kind, WindowInput::Kind::PadAxis);
+        EXPECT_EQ(in->axis, eng::PadAxis::LeftX);
+        EXPECT_NEAR(in->value, c.value, 1e-4) << c.raw;
+    }
+    EXPECT_EQ(axis(SDL_CONTROLLER_AXIS_LEFTY, 20000)->axis, eng::PadAxis::LeftY);
+    EXPECT_FALSE(axis(SDL_CONTROLLER_AXIS_RIGHTX, 20000));
+    EXPECT_FALSE(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000));
+
+    SDL_Event plug{};
+    plug.type = SDL_CONTROLLERDEVICEADDED;
+    plug.cdevice.which = 2;
+    EXPECT_EQ(TranslateSdlEvent(plug)->kind, WindowInput::Kind::PadAdded);
+    EXPECT_EQ(TranslateSdlEvent(plug)->device, 2);
+    plug.type = SDL_CONTROLLERDEVICEREMOVED;
+    EXPECT_EQ(TranslateSdlEvent(plug)->kind, WindowInput::Kind::PadRemoved);
 }

@@ -276,6 +276,22 @@ def item_frame():
     return d, body
 
 
+def focus_frame(round_):
+    """The frame a game controller's focus draws around a button: a bright outline with a soft glow,
+    hollow so the button and its label show through. `round_` for the round buttons."""
+    w, h = (220, 220) if round_ else (640, 200)
+    d = Doc(w, h)
+    r = h / 2 - 12 if round_ else 74
+
+    def ring(inset, **kw):
+        return rect(inset, inset, w - 2 * inset, h - 2 * inset, max(r - inset + 12, 8), fill=None, **kw)
+
+    return d, [ring(18, stroke="#fff2a0", sw=34, op=0.45),
+               ring(18, stroke=OUT, sw=20),
+               ring(18, stroke="#ffffff", sw=12),
+               ring(29, stroke="#ffcf3a", sw=5, op=0.9)]
+
+
 def mask():
     d = Doc(8, 8)
     return d, [rect(0, 0, 8, 8, fill="#ffffff", stroke=None)]
@@ -309,4 +325,6 @@ def sprites():
         ("UI/star", star),
         ("UI/gold", gold),
         ("UI/item_frame", item_frame),
+        ("UI/focus_frame", lambda: focus_frame(False)),
+        ("UI/focus_ring", lambda: focus_frame(True)),
     ]

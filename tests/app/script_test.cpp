@@ -1,0 +1,47 @@
+// Scripted input: the pad's lines and the M key, as read and as --record writes them.
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+
+TEST(Script, PadLinesAndTheMKeyReadBackAsWritten) {
+    const std::string text =
+        "3 pad down a\n"
+        "4 pad up dpleft\n"
+        "5 pad axis leftx -0.65\n"
+        "6 pad axis lefty 1\n"
+        "7 key down M\n"
+        "8 pad down rightshoulder\n";
+    std::string error;
+    auto events = ParseScript(text, &error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 6u);
+    EXPECT_EQ((*events)[0].kind, ScriptEvent::Kind::PadDown);
+    EXPECT_EQ((*events)[0].button, eng::PadButton::A);
+    EXPECT_EQ((*events)[1].kind, ScriptEvent::Kind::PadUp);
+    EXPECT_EQ((*events)[1].button, eng::PadButton::DpLeft);
+    EXPECT_EQ((*events)[2].kind, ScriptEvent::Kind::PadAxis);
+    EXPECT_EQ((*events)[2].axis, eng::PadAxis::LeftX);
+    EXPECT_FLOAT_EQ((*events)[2].value, -0.65f);
+    EXPECT_EQ((*events)[4].key, eng::Key::M);
+    std::string written;
+    for (const auto& e : *events) written += FormatScriptEvent(e) + "\n";
+    EXPECT_EQ(written, text);
+}
+
+TEST(Script, BadPadLinesNameTheirLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"1 pad down A", "unknown pad button \"A\""},         {"1 pad down guide", "unknown pad button"},
+        {"1 pad press a", "expected: pad down|up BUTTON"},    {"1 pad axis rightx 0.5", "unknown pad axis"},
+        {"1 pad axis leftx 1.5", "between -1 and 1"},         {"1 pad axis leftx nan", "between -1 and 1"},
+        {"1 pad axis leftx", "expected: pad down|up BUTTON"}, {"1 key down m", "unknown key"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(std::string("# a comment\n") + c.line + "\n", &error)) << c.line;
+        EXPECT_NE(error.find("line 2: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << ": " << error;
+    }
+}
