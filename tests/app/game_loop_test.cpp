@@ -18,7 +18,7 @@ protected:
 
     void SetUp() override {
         FrameworkTestWorld::SetUp();
-        role = MakeProgress();
+        role = MakeProgress(false);  // the loop's first frame runs Init, as in the game
     }
 
     void AddLoop() { loop = w.CreateObject("GameLoop")->AddComponent<GameLoop>(); }
