@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Background.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/render/GlProbe.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Ui.h"
@@ -101,19 +106,46 @@ struct Box {
     }
 };
 
+// A picture's pixels as read from its file, and whether they are all opaque; the reason when there are none.
+struct Pixels {
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+    std::string error;
+};
+
+// Reads a picture file: vector art rasterised at `w` x `h` pixels, any other picture as it is. Safe on any
+// thread (every surface and rasteriser is its own).
+Pixels ReadPixels(const std::string& file, bool svg, int w, int h) {
+    Pixels out;
+    if (svg) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            out.surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        out.surface = IMG_Load(file.c_str());
+    }
+    if (out.surface)
+        out.opaque = Opaque(out.surface);
+    else
+        out.error = SDL_GetError();
+    return out;
+}
+
 // A picture file, loaded when it is first painted; vector art is rasterised at the scale it is shown at.
 struct Picture {
     std::string file, path;
     bool svg = false;
     Vec2 px;  // its own size in pixels
     Texture tex;
-    bool tried = false;   // loading was tried for the current scale
-    bool failed = false;  // it could not be: the placeholder stands in
-    float scale = 0;      // SVG: raster pixels per picture pixel; 0 until first shown
-    float want = 0;       // SVG: the largest scale this draw asks for
-    uint64_t id = 0;      // changes whenever the texture it stands for changes
-    uint64_t listed = 0;  // the last draw that listed it
-    int64_t shownAt = 0;  // the world's step when it was last listed
+    std::future<struct Pixels> reading;  // being read in the background
+    bool tried = false;                  // loading was tried for the current scale
+    bool failed = false;                 // it could not be: the placeholder stands in
+    float scale = 0;                     // SVG: raster pixels per picture pixel; 0 until first shown
+    float want = 0;                      // SVG: the largest scale this draw asks for
+    uint64_t id = 0;                     // changes whenever the texture it stands for changes
+    uint64_t listed = 0;                 // the last draw that listed it
+    int64_t shownAt = 0;                 // the world's step when it was last listed
 };
 
 // One texture copy of a frame, as the listing of a draw makes it.
@@ -225,6 +257,12 @@ private:
     void Paint(const Box& d, int ox, int oy);
     const Texture& TextureOf(Cmd& c);
     const Texture& Load(Picture& p);
+    // Starts reading a picture in the background (Load takes the result).
+    void Prefetch(Picture& p);
+    // Starts reading, side by side, the pictures a repaint of `d` will need: from the top down to the
+    // first copy that may hide the rest.
+    void PrefetchFor(const Box& d);
+    std::pair<int, int> RasterSize(const Picture& p) const;
     void Release(Picture& p);
     // Copies the frame onto the output, with black bars around it.
     void Blit();
@@ -390,37 +428,50 @@ void SdlRenderer::Settle() {
 }
 
 void SdlRenderer::Release(Picture& p) {
+    if (p.reading.valid())
+        if (SDL_Surface* s = p.reading.get().surface) SDL_FreeSurface(s);
     if (p.tex.texture && !p.failed) SDL_DestroyTexture(p.tex.texture);
     p.tex = {};
     p.tried = p.failed = false;
 }
 
+void SdlRenderer::Prefetch(Picture& p) {
+    if (p.tried || p.reading.valid()) return;
+    auto [w, h] = RasterSize(p);
+    p.reading = Beside([file = p.file, svg = p.svg, w = w, h = h] {
+        Pixels px = ReadPixels(file, svg, w, h);
+        SDL_TLSCleanup();  // SDL's error text of this thread, which SDL does not know as its own
+        return px;
+    });
+}
+
+std::pair<int, int> SdlRenderer::RasterSize(const Picture& p) const {
+    float scale = p.scale > 0 ? p.scale : 1;
+    return {std::max(1, int(std::lround(p.px.x * scale))), std::max(1, int(std::lround(p.px.y * scale)))};
+}
+
 const Texture& SdlRenderer::Load(Picture& p) {
     if (p.tried) return p.tex;
     p.tried = true;
-    SDL_Surface* surf = nullptr;
-    if (p.svg) {
-        float scale = p.scale > 0 ? p.scale : 1;
-        if (SDL_RWops* rw = SDL_RWFromFile(p.file.c_str(), "rb")) {
-            surf = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(p.px.x * scale))),
-                                       std::max(1, int(std::lround(p.px.y * scale))));
-            SDL_RWclose(rw);
-        }
+    Pixels px;
+    if (p.reading.valid()) {
+        px = p.reading.get();
     } else {
-        surf = IMG_Load(p.file.c_str());
+        auto [w, h] = RasterSize(p);
+        px = ReadPixels(p.file, p.svg, w, h);
     }
-    if (surf) {
-        bool opaque = Opaque(surf);
-        if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf)) {
+    if (px.surface) {
+        if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, px.surface)) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-            p.tex = {tex, surf->w, surf->h, opaque, p.id};
+            p.tex = {tex, px.surface->w, px.surface->h, px.opaque, p.id};
+        } else {
+            px.error = SDL_GetError();
         }
-        SDL_FreeSurface(surf);
+        SDL_FreeSurface(px.surface);
     }
     if (!p.tex.texture) {
-        log::Error("sprite \"" + p.path + "\": cannot load " + p.file + " (" + SDL_GetError() +
-                   "); drawing a placeholder");
+        log::Error("sprite \"" + p.path + "\": cannot load " + p.file + " (" + px.error + "); drawing a placeholder");
         p.tex = placeholder_;
         p.failed = true;
     }
@@ -686,6 +737,15 @@ std::vector<Box> SdlRenderer::Damage() const {
     return boxes;
 }
 
+void SdlRenderer::PrefetchFor(const Box& d) {
+    for (size_t i = cmds_.size(); i-- > 0;) {
+        Cmd& c = cmds_[i];
+        if (!c.bounds.Meets(d)) continue;
+        if (c.picture) Prefetch(*c.picture);
+        if (c.inner.Contains(d) && (c.rgba & 0xff) == 0xff && (c.picture || c.fixed.opaque)) return;
+    }
+}
+
 void SdlRenderer::Paint(const Box& d, int ox, int oy) {
     SDL_Rect clip{d.x0 + ox, d.y0 + oy, d.x1 - d.x0, d.y1 - d.y0};
     SDL_RenderSetClipRect(r_, &clip);
@@ -770,6 +830,7 @@ bool SdlRenderer::Draw(World& world) {
     if (keeping_ == Keeping::None && !damage.empty()) damage = {whole};
     bool changed = !damage.empty();
     if (changed) {
+        for (const Box& d : damage) PrefetchFor(d);
         SDL_RenderSetLogicalSize(r_, 0, 0);
         if (keeping_ == Keeping::Texture) {
             SDL_SetRenderTarget(r_, frame_.texture);
@@ -862,39 +923,28 @@ void SdlRenderer::WindowToLogical(int wx, int wy, float* lx, float* ly) const {
 
 }  // namespace
 
-namespace {
-
-// The OpenGL renderer string of a renderer drawing through OpenGL (its context is current), else empty.
-std::string GlRendererName(SDL_Renderer* r) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return {};
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-// OpenGL emulated on the processor (Mesa's llvmpipe, softpipe, swrast).
-bool SoftwareGl(const std::string& name) {
-    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-           name.find("Software Rasterizer") != std::string::npos || name.find("swrast") != std::string::npos;
-}
-
-}  // namespace
-
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, int logicalW, int logicalH) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // OpenGL emulated on the processor paints every pixel of every texture copy on it, and a
-    // frame copy of its own on top: SDL's own software renderer, drawing into the window's memory,
-    // repaints only what changed. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
-    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-        std::string gl = GlRendererName(r);
-        if (SoftwareGl(gl)) {
-            SDL_DestroyRenderer(r);
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-            log::Info("OpenGL is " + gl + ", drawn on the processor: using SDL's software renderer");
-        }
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, int logicalW, int logicalH,
+                                              const std::optional<std::string>& gl) {
+    // OpenGL emulated on the processor paints every pixel of every texture copy on it, and a frame copy
+    // of its own on top: SDL's own software renderer, drawing into the window's memory, repaints only
+    // what changed. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    auto software = [&](const std::string& name) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's memory, not a GL texture
+        log::Info("OpenGL is " + name + ", drawn on the processor: using SDL's software renderer");
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    };
+    SDL_Renderer* r = nullptr;
+    if (!named && gl && SoftwareGl(*gl)) {
+        r = software(*gl);
+    } else {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Not known beforehand: the renderer itself says.
+        if (r && !named && !gl)
+            if (std::string name = GlRendererName(r); SoftwareGl(name)) {
+                SDL_DestroyRenderer(r);
+                r = software(name);
+            }
     }
     if (!r) {
         log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");

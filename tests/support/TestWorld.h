@@ -33,7 +33,8 @@ struct TestWorld : GameTestServices {
         board->SetLocalScale({scale, scale, 1});
         return board->AddComponent<MapManager>();
     }
-    /// The upgrade table and the player's progress, reset as at start-up (or left for the first frame to reset).
+    /// The upgrade table and the player's progress, reset as at start-up; with `init` false, as the
+    /// game makes them before its first frame (the progress holds nothing until Init).
     RoleManaager* MakeProgress(bool init = true) {
         Manager<GameConfig>("GameConfig");
         RoleManaager* role = Manager<RoleManaager>("RoleManaager");
