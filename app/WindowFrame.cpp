@@ -98,11 +98,14 @@ int WindowFrame::Frame() {
         if (drawn) report_->Presented();
         report_->Tick(run_.frame());
     }
+#ifndef __EMSCRIPTEN__
+    // (In a web page the browser calls each frame itself, and a wait here would only block the page.)
     if (!drawn && !run_.Done()) {
         // Nothing new to show: sleep until the next step is due or an event comes.
         int ms = int(std::ceil((eng::World::kStep - lag_) * 1000));
         if (SDL_WaitEventTimeout(&ev, std::max(ms, 0)))
             if (auto in = TranslateSdlEvent(ev)) Apply(*in);
     }
+#endif
     return steps;
 }

@@ -41,7 +41,8 @@ void Frame(void*) {
     // time away as it drops any stall.
     if (page->hidden) return;
     page->frame.Frame();
-    if (!page->drawn) {
+    // The window frame draws its first picture once the first step has run.
+    if (!page->drawn && page->run.frame() > 0) {
         page->drawn = true;
         EM_ASM(Module.velkaroFirstFrame = performance.now());
     }
