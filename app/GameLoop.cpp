@@ -13,6 +13,7 @@ void GameLoop::Start() {
     if (auto* role = RoleManaager::Instance) role->Init();
     if (auto* audio = AudioManager::Instance) audio->Init();
     if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) role->Load();
+    started_ = true;
     if (auto* ui = UIManager::Instance) ui->ShowUI<LoginUI>("LoginUI");
 }
 
@@ -22,6 +23,9 @@ void GameLoop::Update(float) {
 }
 
 void GameLoop::Save() {
+    // A window or web page may lose focus (or be hidden) while the game loads, before the first frame
+    // has read the record: saving then would overwrite the player's progress with a blank one.
+    if (!started_) return;
     if (auto* role = RoleManaager::Instance) role->Save();
 }
 

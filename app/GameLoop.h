@@ -17,6 +17,8 @@ public:
 
 private:
     void Save();
+    /// Start has read the stored progress; before that a save would replace it with a new player's.
+    bool started_ = false;
     /// The focus toggle: armed by one focus change, spent (with a save) by the next.
     bool mbOnLine = false;
 };

@@ -43,7 +43,6 @@ void RoleManaager::Init() {
         for (auto& j : res->LoadAllJson("Data/enemyData")) enemyDataArr.push_back(EnemyData::FromJson(*j));
     if (enemyDataArr.empty()) eng::log::Error("no boss definitions under \"Data/enemyData\"");
     unlockList.assign(enemyDataArr.size(), false);
-    initialised_ = true;
 }
 
 void RoleManaager::ResetLevel() {
@@ -126,10 +125,6 @@ bool RoleManaager::HasSaveData() const {
 }
 
 void RoleManaager::Save() {
-    if (!initialised_) {
-        eng::log::Warning("progress not saved: the game has not started yet");
-        return;
-    }
     auto* prefs = world().prefs;
     if (!prefs) {
         eng::log::Error("no preference store: progress not saved");

@@ -60,9 +60,7 @@ public:
     void GetReward(int propIndex, int Magnification);
     /// Spends a prop and applies it (1 bomb, 2 freeze, 3 slow, 4 hammer).
     void UseProp(int index);
-    /// Writes the progress record under "saveData"; before Init there is no progress yet, and nothing
-    /// is written (a window or page that changes focus while the game starts must not replace the
-    /// player's record with a blank one).
+    /// Writes the progress record under "saveData".
     void Save();
     /// Reads the record under "saveData" (an unreadable one is kept aside and the defaults stay).
     void Load();
@@ -75,5 +73,4 @@ public:
 private:
     int level = 1;
     float _downTime = 1.0f;
-    bool initialised_ = false;  ///< Init has run: the members hold progress, the defaults or loaded
 };
