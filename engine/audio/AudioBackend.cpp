@@ -206,6 +206,11 @@ void NullAudio::Advance(double seconds) {
 namespace {
 constexpr int kMusicChannel = 0;
 constexpr int kStartChannels = 16;
+// The mixer runs in the format the game's sounds are made in (16-bit mono at 22050 Hz, tools/gen-sounds),
+// so a sound loads as a copy rather than through SDL's resampler (a quarter of a second for the title
+// music, and four times the memory); the device converts the mix for the hardware as it plays.
+// 512 frames at 22050 Hz keep the latency of 1024 at 44100.
+constexpr int kMixRate = 22050, kMixChannels = 1, kMixFrames = 512;
 constexpr int kMaxChannels = 512;
 // Music and effects are both mastered to a -1 dBFS peak and the mixer clamps their sum, so the music sits
 // 6 dB under the effects.
@@ -229,7 +234,7 @@ bool MixerAudio::OpenDevice() {
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         ownsSdlAudio_ = true;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+        if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) return true;
     }
     why = SDL_GetError();
     // No usable device (typically ALSA with no card): restart SDL's audio on the dummy driver, which plays
@@ -243,7 +248,7 @@ bool MixerAudio::OpenDevice() {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (inited) {
         ownsSdlAudio_ = true;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) {
             log::Warning("audio: no sound device (" + why + "); playing silently on SDL's dummy driver");
             return true;
         }
