@@ -127,22 +127,26 @@ bool ParseWav(std::istream& in, uint64_t fileSize, WavInfo& info, std::string& w
 // ---------------------------------------------------------------------------------------------------------
 // NullAudio
 
-std::shared_ptr<AudioClip> NullAudio::Decode(const std::string& filePath) {
+namespace {
+
+// A clip whose length comes from the file's WAV header (no samples read); nullptr with the reason in
+// `why` when the file cannot be read or is no WAV file of a format we play.
+std::shared_ptr<AudioClip> ClipFromWavHeader(const std::string& filePath, std::string* why) {
     std::ifstream in(filePath, std::ios::binary);
     if (!in) {
-        log::Error("audio: cannot open sound file '" + filePath + "'");
+        *why = "cannot open sound file '" + filePath + "'";
         return nullptr;
     }
     in.seekg(0, std::ios::end);
     const std::streamoff end = in.tellg();
     if (end < 0 || in.bad()) {
-        log::Error("audio: cannot read sound file '" + filePath + "'");
+        *why = "cannot read sound file '" + filePath + "'";
         return nullptr;
     }
     WavInfo info;
-    std::string why;
-    if (!ParseWav(in, uint64_t(end), info, why)) {
-        log::Error("audio: '" + filePath + "' is not a usable WAV file: " + why);
+    std::string bad;
+    if (!ParseWav(in, uint64_t(end), info, bad)) {
+        *why = "'" + filePath + "' is not a usable WAV file: " + bad;
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -150,6 +154,15 @@ std::shared_ptr<AudioClip> NullAudio::Decode(const std::string& filePath) {
     const uint64_t frameBytes = uint64_t(info.channels) * uint64_t(info.bitsPerSample / 8);
     const uint64_t frames = info.dataBytes / frameBytes;  // whole frames only
     clip->length = float(double(frames) / info.sampleRate);
+    return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> NullAudio::Decode(const std::string& filePath) {
+    std::string why;
+    auto clip = ClipFromWavHeader(filePath, &why);
+    if (!clip) log::Error("audio: " + why);
     return clip;
 }
 
@@ -218,19 +231,40 @@ constexpr int kMusicVolume = MIX_MAX_VOLUME / 2;
 }  // namespace
 
 MixerAudio::MixerAudio() {
-    open_ = OpenDevice();
-    if (!open_) return;
-    Mix_AllocateChannels(kStartChannels);
-    Mix_ReserveChannels(1);  // channel 0 is the music's: effects never land on it
-    Mix_Volume(kMusicChannel, kMusicVolume);
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency_, &format, &channels_);
-    bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-    channelVoice_.assign(size_t(ChannelCount()), 0);
-    if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
+    // Opening a device can take a while (a sound server to reach, or a missing card to give up on), so it
+    // runs beside the game's start-up; the opener touches nothing else and logs nothing (the log is the
+    // main thread's): Settle reports what it found.
+    opener_ = std::thread([this] {
+        open_ = OpenDevice(&openWarning_, &openError_);
+        if (open_) {
+            Mix_AllocateChannels(kStartChannels);
+            Mix_ReserveChannels(1);  // channel 0 is the music's: effects never land on it
+            Mix_Volume(kMusicChannel, kMusicVolume);
+            Uint16 format = 0;
+            Mix_QuerySpec(&frequency_, &format, &channels_);
+            bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+            channelVoice_.assign(size_t(Mix_AllocateChannels(-1)), 0);
+            if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
+        }
+        opened_.store(true, std::memory_order_release);
+    });
 }
 
-bool MixerAudio::OpenDevice() {
+bool MixerAudio::Settle(bool wait) const {
+    if (settled_) return true;
+    if (!wait && !opened_.load(std::memory_order_acquire)) return false;
+    if (opener_.joinable()) opener_.join();
+    settled_ = true;
+    if (!openWarning_.empty()) log::Warning(openWarning_);
+    if (!openError_.empty()) log::Error(openError_);
+    return true;
+}
+
+bool MixerAudio::IsOpen() const { return Settle(true) && open_; }
+
+std::string MixerAudio::DriverName() const { return Settle(true) && open_ ? driver_ : std::string(); }
+
+bool MixerAudio::OpenDevice(std::string* warning, std::string* error) {
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         ownsSdlAudio_ = true;
@@ -242,25 +276,27 @@ bool MixerAudio::OpenDevice() {
     if (ownsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSdlAudio_ = false;
     for (int i = 0; i < 16 && SDL_WasInit(SDL_INIT_AUDIO); ++i) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    // Override so that an SDL_AUDIODRIVER naming the failed driver does not win over the fallback.
+    // Override so that an SDL_AUDIODRIVER naming the failed driver does not win over the fallback. Only
+    // the audio subsystem reads this hint, and it is this thread's while it opens.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool inited = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (inited) {
         ownsSdlAudio_ = true;
         if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) {
-            log::Warning("audio: no sound device (" + why + "); playing silently on SDL's dummy driver");
+            *warning = "audio: no sound device (" + why + "); playing silently on SDL's dummy driver";
             return true;
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSdlAudio_ = false;
     }
-    log::Error("audio: no sound device (" + why + ") and the dummy driver failed too (" + std::string(SDL_GetError()) +
-               "); no sound");
+    *error = "audio: no sound device (" + why + ") and the dummy driver failed too (" + std::string(SDL_GetError()) +
+             "); no sound";
     return false;
 }
 
 MixerAudio::~MixerAudio() {
+    Settle(true);
     if (open_) {
         Mix_HaltChannel(-1);
         ForgetClips();  // free our chunks while the mixer is still open
@@ -269,36 +305,60 @@ MixerAudio::~MixerAudio() {
     if (ownsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int MixerAudio::ChannelCount() const { return open_ ? Mix_AllocateChannels(-1) : 0; }
+int MixerAudio::ChannelCount() const { return Settle(true) && open_ ? Mix_AllocateChannels(-1) : 0; }
 
 std::shared_ptr<AudioClip> MixerAudio::Decode(const std::string& filePath) {
-    if (!open_) {
-        log::Error("audio: cannot load sound '" + filePath + "': no audio output is open");
-        return nullptr;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
-    if (!chunk) {
-        log::Error("audio: cannot load sound '" + filePath + "': " + SDL_GetError());
-        return nullptr;
+    if (!Settle(false) || !open_) {
+        // The device is not open (yet): the length from the WAV header, the samples when first played.
+        std::string why;
+        if (auto clip = ClipFromWavHeader(filePath, &why)) return clip;
+        if (!Settle(true) || !open_) {
+            log::Error("audio: " + why);
+            return nullptr;
+        }
     }
     auto clip = std::make_shared<AudioClip>();
     clip->path = filePath;
+    Mix_Chunk* chunk = ChunkOf(*clip);
+    if (!chunk) return nullptr;
     const double bytesPerSecond = double(frequency_) * channels_ * bytesPerSample_;
     clip->length = bytesPerSecond > 0 ? float(chunk->alen / bytesPerSecond) : 0.f;
-    clip->data = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
     return clip;
+}
+
+Mix_Chunk* MixerAudio::ChunkOf(AudioClip& clip) {
+    if (!clip.data) {
+        if (undecodable_.count(clip.path)) return nullptr;
+        Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+        if (!chunk) {
+            log::Error("audio: cannot load sound '" + clip.path + "': " + SDL_GetError());
+            undecodable_.insert(clip.path);
+            return nullptr;
+        }
+        clip.data = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
+    }
+    return static_cast<Mix_Chunk*>(clip.data.get());
 }
 
 void MixerAudio::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) {
     StopMusic();
-    if (!clip || !open_) return;
+    if (!clip) return;
     if (!Owns(*clip)) {
         log::Error("audio: music '" + clip->path + "' was not loaded by this audio backend");
         return;
     }
+    if (!Settle(false)) {
+        // Starts as soon as the device is open.
+        waitingMusic_ = clip;
+        waitingLoop_ = loop;
+        musicPath_ = clip->path;
+        return;
+    }
+    if (!open_) return;
+    Mix_Chunk* chunk = ChunkOf(*clip);
+    if (!chunk) return;
     // The music lives on a reserved channel rather than Mix_Music: no finished-hook on the audio thread,
     // and the same loaded clips serve music and effects.
-    auto* chunk = static_cast<Mix_Chunk*>(clip->data.get());
     if (Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) < 0) {
         log::Warning("audio: cannot play music '" + clip->path + "': " + SDL_GetError());
         return;
@@ -307,19 +367,24 @@ void MixerAudio::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) {
 }
 
 void MixerAudio::StopMusic() {
-    if (open_) Mix_HaltChannel(kMusicChannel);
+    waitingMusic_.reset();
+    if (settled_ && open_) Mix_HaltChannel(kMusicChannel);
     musicPath_.clear();
 }
 
-bool MixerAudio::MusicPlaying() const { return open_ && Mix_Playing(kMusicChannel) != 0; }
+bool MixerAudio::MusicPlaying() const {
+    return waitingMusic_ || (settled_ && open_ && Mix_Playing(kMusicChannel) != 0);
+}
 
 int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
-    if (!clip || !open_) return 0;
+    if (!clip) return 0;
     if (!Owns(*clip)) {
         log::Error("audio: effect '" + clip->path + "' was not loaded by this audio backend");
         return 0;
     }
-    auto* chunk = static_cast<Mix_Chunk*>(clip->data.get());
+    if (!Settle(false) || !open_) return 0;  // no device yet: not heard
+    Mix_Chunk* chunk = ChunkOf(*clip);
+    if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, 0);
     while (channel < 0) {
         // Every channel is busy: grow the pool so the new effect does not cut another one off.
@@ -354,19 +419,22 @@ void MixerAudio::StopEffect(int voice) {
 
 bool MixerAudio::EffectPlaying(int voice) const {
     auto it = voiceChannel_.find(voice);
-    if (it == voiceChannel_.end() || !open_) return false;
+    if (it == voiceChannel_.end() || !settled_ || !open_) return false;
     return channelVoice_[size_t(it->second)] == voice && Mix_Playing(it->second) != 0;
 }
 
-void MixerAudio::Advance(double) {}
+void MixerAudio::Advance(double) {
+    if (waitingMusic_ && Settle(false)) {
+        auto clip = std::move(waitingMusic_);
+        PlayMusic(std::move(clip), waitingLoop_);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------------------
 
 std::unique_ptr<AudioBackend> MakeAudioBackend(bool headless) {
     if (headless) return std::make_unique<NullAudio>();
-    auto mixer = std::make_unique<MixerAudio>();
-    if (mixer->IsOpen()) return mixer;
-    return std::make_unique<NullAudio>();  // the mixer has logged why
+    return std::make_unique<MixerAudio>();  // silent, lengths still right, if no device opens
 }
 
 }  // namespace eng

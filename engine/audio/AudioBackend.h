@@ -1,10 +1,15 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+struct Mix_Chunk;
 
 namespace eng {
 
@@ -112,19 +117,22 @@ private:
 
 /// SDL2_mixer on the system's sound device (or SDL's dummy driver when there is none).
 /// Music plays on a reserved mixer channel, 6 dB under the effects; effects take free channels, more are
-/// allocated when all are busy.
+/// allocated when all are busy. The device opens beside the game's start-up: until it is open, sounds load
+/// by their WAV header (their samples when first played), music waits and starts as soon as it can, and
+/// effects are not heard.
 class MixerAudio final : public AudioBackend {
 public:
-    /// Opens the device; falls back in-process to SDL's dummy driver (one log line) when that fails.
+    /// Starts opening the device; it falls back in-process to SDL's dummy driver (one log line) when
+    /// that fails.
     MixerAudio();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
-    /// False when not even the dummy driver could be opened; then nothing plays and Load fails.
-    bool IsOpen() const { return open_; }
-    /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), empty when not open.
-    std::string DriverName() const { return driver_; }
+    /// False when not even the dummy driver could be opened; then nothing plays. Waits for the opening.
+    bool IsOpen() const;
+    /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), empty when not open. Waits too.
+    std::string DriverName() const;
     /// Mixer channels allocated now, the music channel included.
     int ChannelCount() const;
 
@@ -140,8 +148,19 @@ protected:
     std::shared_ptr<AudioClip> Decode(const std::string& filePath) override;
 
 private:
-    bool OpenDevice();
+    // Runs on the opener thread: opens the device, the message to log in `warning` or `error`.
+    bool OpenDevice(std::string* warning, std::string* error);
+    /// True once the opening is over (its outcome logged, on the calling thread); `wait` waits for it.
+    bool Settle(bool wait) const;
+    /// The clip's samples in the mixer's format, decoded on first use; nullptr (logged once) when they
+    /// cannot be.
+    Mix_Chunk* ChunkOf(AudioClip& clip);
 
+    // Written by the opener thread before `opened_`, read after it.
+    mutable std::thread opener_;
+    std::atomic<bool> opened_{false};
+    mutable bool settled_ = false;
+    std::string openWarning_, openError_;
     bool open_ = false;
     bool ownsSdlAudio_ = false;
     std::string driver_;
@@ -152,9 +171,12 @@ private:
     std::vector<int> channelVoice_;    // mixer channel -> voice id last started there (0: none)
     std::map<int, int> voiceChannel_;  // voice id -> mixer channel, for voices not yet replaced
     bool warnedFull_ = false;
+    std::shared_ptr<AudioClip> waitingMusic_;  // asked for before the device was open
+    bool waitingLoop_ = false;
+    std::set<std::string> undecodable_;
 };
 
-/// The backend for this run: NullAudio when headless, otherwise MixerAudio (NullAudio if no device opens).
+/// The backend for this run: NullAudio when headless, otherwise MixerAudio (silent if no device opens).
 std::unique_ptr<AudioBackend> MakeAudioBackend(bool headless);
 
 }  // namespace eng

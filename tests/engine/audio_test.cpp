@@ -342,6 +342,24 @@ TEST_F(MixerTest, LoadsAndPlaysOverlappingEffectsAndMusic) {
     EXPECT_TRUE(audio.EffectPlaying(voices[4]));  // stopping the music leaves the effects alone
 }
 
+// The device opens beside start-up: the title music asked for at once, and its length, do not wait for it.
+TEST_F(MixerTest, MusicAskedForWhileTheDeviceOpensPlaysOnceItIsOpen) {
+    const std::string path = Write("tone.wav", ToneWav(3.0));
+    MixerAudio audio;
+    auto clip = audio.Load(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length, 3.0, 0.01);
+    audio.PlayMusic(clip, true);
+    EXPECT_EQ(audio.MusicPath(), path);
+    EXPECT_TRUE(audio.MusicPlaying());
+    if (!audio.IsOpen()) GTEST_SKIP() << "SDL audio cannot start here, not even on the dummy driver";
+    audio.Advance(1.0 / 60);
+    EXPECT_TRUE(audio.MusicPlaying());
+    EXPECT_GT(audio.PlayEffect(clip), 0);
+    audio.StopMusic();
+    EXPECT_FALSE(audio.MusicPlaying());
+}
+
 TEST_F(MixerTest, MissingAndForeignClipsAreRefusedCleanly) {
     MixerAudio audio;
     if (!audio.IsOpen()) GTEST_SKIP() << "SDL audio cannot start here, not even on the dummy driver";
