@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -101,19 +104,46 @@ struct Box {
     }
 };
 
+// A picture's pixels as read from its file, and whether they are all opaque; the reason when there are none.
+struct Pixels {
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+    std::string error;
+};
+
+// Reads a picture file: vector art rasterised at `w` x `h` pixels, any other picture as it is. Safe on any
+// thread (every surface and rasteriser is its own).
+Pixels ReadPixels(const std::string& file, bool svg, int w, int h) {
+    Pixels out;
+    if (svg) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            out.surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        out.surface = IMG_Load(file.c_str());
+    }
+    if (out.surface)
+        out.opaque = Opaque(out.surface);
+    else
+        out.error = SDL_GetError();
+    return out;
+}
+
 // A picture file, loaded when it is first painted; vector art is rasterised at the scale it is shown at.
 struct Picture {
     std::string file, path;
     bool svg = false;
     Vec2 px;  // its own size in pixels
     Texture tex;
-    bool tried = false;   // loading was tried for the current scale
-    bool failed = false;  // it could not be: the placeholder stands in
-    float scale = 0;      // SVG: raster pixels per picture pixel; 0 until first shown
-    float want = 0;       // SVG: the largest scale this draw asks for
-    uint64_t id = 0;      // changes whenever the texture it stands for changes
-    uint64_t listed = 0;  // the last draw that listed it
-    int64_t shownAt = 0;  // the world's step when it was last listed
+    std::future<struct Pixels> reading;  // being read in the background
+    bool tried = false;                  // loading was tried for the current scale
+    bool failed = false;                 // it could not be: the placeholder stands in
+    float scale = 0;                     // SVG: raster pixels per picture pixel; 0 until first shown
+    float want = 0;                      // SVG: the largest scale this draw asks for
+    uint64_t id = 0;                     // changes whenever the texture it stands for changes
+    uint64_t listed = 0;                 // the last draw that listed it
+    int64_t shownAt = 0;                 // the world's step when it was last listed
 };
 
 // One texture copy of a frame, as the listing of a draw makes it.
@@ -225,6 +255,12 @@ private:
     void Paint(const Box& d, int ox, int oy);
     const Texture& TextureOf(Cmd& c);
     const Texture& Load(Picture& p);
+    // Starts reading a picture in the background (Load takes the result).
+    void Prefetch(Picture& p);
+    // Starts reading, side by side, the pictures a repaint of `d` will need: from the top down to the
+    // first copy that may hide the rest.
+    void PrefetchFor(const Box& d);
+    std::pair<int, int> RasterSize(const Picture& p) const;
     void Release(Picture& p);
     // Copies the frame onto the output, with black bars around it.
     void Blit();
@@ -390,37 +426,46 @@ void SdlRenderer::Settle() {
 }
 
 void SdlRenderer::Release(Picture& p) {
+    if (p.reading.valid())
+        if (SDL_Surface* s = p.reading.get().surface) SDL_FreeSurface(s);
     if (p.tex.texture && !p.failed) SDL_DestroyTexture(p.tex.texture);
     p.tex = {};
     p.tried = p.failed = false;
 }
 
+void SdlRenderer::Prefetch(Picture& p) {
+    if (p.tried || p.reading.valid()) return;
+    auto [w, h] = RasterSize(p);
+    p.reading = std::async(std::launch::async, ReadPixels, p.file, p.svg, w, h);
+}
+
+std::pair<int, int> SdlRenderer::RasterSize(const Picture& p) const {
+    float scale = p.scale > 0 ? p.scale : 1;
+    return {std::max(1, int(std::lround(p.px.x * scale))), std::max(1, int(std::lround(p.px.y * scale)))};
+}
+
 const Texture& SdlRenderer::Load(Picture& p) {
     if (p.tried) return p.tex;
     p.tried = true;
-    SDL_Surface* surf = nullptr;
-    if (p.svg) {
-        float scale = p.scale > 0 ? p.scale : 1;
-        if (SDL_RWops* rw = SDL_RWFromFile(p.file.c_str(), "rb")) {
-            surf = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(p.px.x * scale))),
-                                       std::max(1, int(std::lround(p.px.y * scale))));
-            SDL_RWclose(rw);
-        }
+    Pixels px;
+    if (p.reading.valid()) {
+        px = p.reading.get();
     } else {
-        surf = IMG_Load(p.file.c_str());
+        auto [w, h] = RasterSize(p);
+        px = ReadPixels(p.file, p.svg, w, h);
     }
-    if (surf) {
-        bool opaque = Opaque(surf);
-        if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf)) {
+    if (px.surface) {
+        if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, px.surface)) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-            p.tex = {tex, surf->w, surf->h, opaque, p.id};
+            p.tex = {tex, px.surface->w, px.surface->h, px.opaque, p.id};
+        } else {
+            px.error = SDL_GetError();
         }
-        SDL_FreeSurface(surf);
+        SDL_FreeSurface(px.surface);
     }
     if (!p.tex.texture) {
-        log::Error("sprite \"" + p.path + "\": cannot load " + p.file + " (" + SDL_GetError() +
-                   "); drawing a placeholder");
+        log::Error("sprite \"" + p.path + "\": cannot load " + p.file + " (" + px.error + "); drawing a placeholder");
         p.tex = placeholder_;
         p.failed = true;
     }
@@ -686,6 +731,15 @@ std::vector<Box> SdlRenderer::Damage() const {
     return boxes;
 }
 
+void SdlRenderer::PrefetchFor(const Box& d) {
+    for (size_t i = cmds_.size(); i-- > 0;) {
+        Cmd& c = cmds_[i];
+        if (!c.bounds.Meets(d)) continue;
+        if (c.picture) Prefetch(*c.picture);
+        if (c.inner.Contains(d) && (c.rgba & 0xff) == 0xff && (c.picture || c.fixed.opaque)) return;
+    }
+}
+
 void SdlRenderer::Paint(const Box& d, int ox, int oy) {
     SDL_Rect clip{d.x0 + ox, d.y0 + oy, d.x1 - d.x0, d.y1 - d.y0};
     SDL_RenderSetClipRect(r_, &clip);
@@ -770,6 +824,7 @@ bool SdlRenderer::Draw(World& world) {
     if (keeping_ == Keeping::None && !damage.empty()) damage = {whole};
     bool changed = !damage.empty();
     if (changed) {
+        for (const Box& d : damage) PrefetchFor(d);
         SDL_RenderSetLogicalSize(r_, 0, 0);
         if (keeping_ == Keeping::Texture) {
             SDL_SetRenderTarget(r_, frame_.texture);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "engine/log/Log.h"
 #include "engine/ui/Ui.h"
@@ -190,36 +191,44 @@ const FontFace& CjkFont() {
     return face;
 }
 
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    // Finding and opening the font (a fontconfig query, then a face of a large collection) takes a while:
+    // it happens beside whatever runs before the first label is drawn.
+    opening_ = std::async(std::launch::async, [] {
+        const FontFace& face = CjkFont();
+        OpenedFont out;
+        out.font = TTF_OpenFontIndex(face.file.c_str(), 32, face.index);
+        if (!out.font)
+            out.error = "font " + face.file + " (face " + std::to_string(face.index) + "): " + TTF_GetError() +
+                        "; text is not drawn";
+        return out;
+    });
+}
+
 TextCache::~TextCache() {
     for (auto& [k, l] : labels_)
         if (l.texture) SDL_DestroyTexture(l.texture);
     labels_.clear();
     layouts_.clear();
-    for (auto& [px, f] : fonts_)
-        if (f.font) TTF_CloseFont(f.font);
-    fonts_.clear();
+    if (opening_.valid()) font_ = opening_.get().font;
+    if (font_) TTF_CloseFont(font_);
 }
 
 TTF_Font* TextCache::Font(int px) {
     px = std::clamp(px, 2, 512);
-    if (auto it = fonts_.find(px); it != fonts_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.font;
+    if (opening_.valid()) {
+        OpenedFont opened = opening_.get();
+        font_ = opened.font;
+        if (!font_) log::Error(opened.error);
     }
-    const FontFace& face = CjkFont();
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
-    if (!f && !reportedFont_) {
-        reportedFont_ = true;
-        log::Error("font " + face.file + " (face " + std::to_string(face.index) + "): " + TTF_GetError() +
-                   "; text is not drawn");
-    }
-    fonts_[px] = {f, frame_};
-    return f;
+    if (!font_) return nullptr;
+    // One face for every size: a size is set, not opened.
+    if (px != size_ && TTF_SetFontSize(font_, px) == 0) size_ = px;
+    return font_;
 }
 
 const TextCache::Layout* TextCache::Get(std::string_view text, int px, int wrapPx, uint64_t frame) {
     px = std::clamp(px, 2, 512);
-    frame_ = frame;
     KeyView key{text, px, wrapPx};
     auto it = layouts_.find(key);
     if (it == layouts_.end()) {
@@ -245,16 +254,6 @@ void TextCache::Evict(uint64_t frame, uint64_t keepFrames) {
             it = layouts_.erase(it);
         else
             ++it;
-    }
-    // Labels keep textures, not fonts, so a font can go whenever it is idle.
-    constexpr size_t kFontsKept = 8;
-    for (auto it = fonts_.begin(); fonts_.size() > kFontsKept && it != fonts_.end();) {
-        if (it->second.lastUsed + keepFrames < frame) {
-            if (it->second.font) TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
-        } else {
-            ++it;
-        }
     }
 }
 
@@ -340,16 +339,6 @@ uint32_t Pack(Color c) {
     return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
 }
 
-// Coverage of a grey mask at a point between pixels (bilinear; outside the mask it is empty).
-float Sample(const std::vector<float>& m, int w, int h, float x, float y) {
-    int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    float fx = x - float(x0), fy = y - float(y0);
-    auto at = [&](int px, int py) { return px < 0 || py < 0 || px >= w || py >= h ? 0.0f : m[size_t(py * w + px)]; };
-    float top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
-    float bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
-    return top * (1 - fy) + bottom * fy;
-}
-
 }  // namespace
 
 const TextCache::Label* TextCache::Render(std::string_view text, int px, int wrapPx, const Look& look, uint64_t frame) {
@@ -386,8 +375,10 @@ TextCache::Label TextCache::Draw(const Layout& layout, TTF_Font* font, const Loo
     if (w <= 0 || h <= 0) return out;
 
     // The fill: every piece's glyphs in its colour (untagged ones in the label's colour, tagged ones
-    // with their own alpha too), and the coverage of all glyphs for the outline.
-    std::vector<float> cover(size_t(w) * size_t(h), 0.0f);
+    // with their own alpha too), and the coverage of all glyphs for the outline, kept with a margin of
+    // empty pixels so the outline's samples around any pixel need no bounds checks.
+    const int m = out.pad + 1, cw = w + 2 * m;
+    std::vector<float> cover(size_t(cw) * size_t(h + 2 * m), 0.0f);
     std::vector<Color> fill(size_t(w) * size_t(h), Color{0, 0, 0, 0});
     const SDL_Color white{255, 255, 255, 255};
     for (size_t i = 0; i < n; ++i) {
@@ -416,32 +407,48 @@ TextCache::Label TextCache::Draw(const Layout& layout, TTF_Font* font, const Loo
                     if (tx < 0 || tx >= w) continue;
                     float a = float(row[x] >> 24) / 255.0f;
                     if (a <= 0) continue;
-                    size_t at = size_t(ty) * size_t(w) + size_t(tx);
-                    cover[at] = std::max(cover[at], a);
-                    fill[at] = {c.r, c.g, c.b, std::max(fill[at].a, a * c.a)};
+                    float& cv = cover[size_t(ty + m) * size_t(cw) + size_t(tx + m)];
+                    cv = std::max(cv, a);
+                    Color& f = fill[size_t(ty) * size_t(w) + size_t(tx)];
+                    f = {c.r, c.g, c.b, std::max(f.a, a * c.a)};
                 }
             }
             SDL_FreeSurface(argb);
         }
     }
 
+    // The outline is the glyphs drawn eight times around, each `d` away: every sample sits at the same
+    // fraction between pixels, so its four weights are worked out once per direction.
+    struct Tap {
+        long offset;  // from the pixel, into the coverage
+        float w00, w10, w01, w11;
+    };
+    std::vector<Tap> taps;
+    if (d > 0)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (!dx && !dy) continue;
+                float sx = -float(dx) * d, sy = -float(dy) * d;
+                float x0 = std::floor(sx), y0 = std::floor(sy), fx = sx - x0, fy = sy - y0;
+                taps.push_back({long(y0) * cw + long(x0), (1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy});
+            }
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surf) return out;
-    Color oc = look.outlineColor;
+    const Color oc = look.outlineColor;
+    auto ch = [](float v) { return Uint32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surf->pixels) + size_t(y) * size_t(surf->pitch));
-        for (int x = 0; x < w; ++x) {
-            size_t at = size_t(y) * size_t(w) + size_t(x);
-            Color f = fill[at];
+        const float* at = cover.data() + size_t(y + m) * size_t(cw) + size_t(m);
+        for (int x = 0; x < w; ++x, ++at) {
+            const Color& f = fill[size_t(y) * size_t(w) + size_t(x)];
             float alpha = f.a;
             Color rgb = f;
-            if (d > 0) {
-                // The outline is the glyphs drawn eight times around, each step `d` away.
+            if (!taps.empty()) {
                 float clear = 1;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (dx || dy)
-                            clear *= 1 - oc.a * Sample(cover, w, h, float(x) - float(dx) * d, float(y) - float(dy) * d);
+                for (const Tap& t : taps) {
+                    const float* q = at + t.offset;
+                    clear *= 1 - oc.a * (t.w00 * q[0] + t.w10 * q[1] + t.w01 * q[cw] + t.w11 * q[cw + 1]);
+                }
                 float o = 1 - clear;
                 alpha = f.a + o * (1 - f.a);
                 if (alpha > 0) {
@@ -451,7 +458,6 @@ TextCache::Label TextCache::Draw(const Layout& layout, TTF_Font* font, const Loo
                     rgb.b = (f.b * f.a + oc.b * under) / alpha;
                 }
             }
-            auto ch = [](float v) { return Uint32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
             row[x] = alpha > 0 ? ch(alpha) << 24 | ch(rgb.r) << 16 | ch(rgb.g) << 8 | ch(rgb.b) : 0;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ const FontFace& CjkFont();
 /// Entries not drawn for a while are dropped.
 class TextCache {
 public:
-    explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    /// Starts finding and opening the font in the background (SDL_ttf must be initialised).
+    explicit TextCache(SDL_Renderer* renderer);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -78,10 +80,10 @@ public:
     const Layout* Get(std::string_view text, int px, int wrapPx, uint64_t frame);
     /// The label rendered in `look` (its layout as Get gives it); nullptr when it cannot be.
     const Label* Render(std::string_view text, int px, int wrapPx, const Look& look, uint64_t frame);
-    /// Drops labels unused since `frame - keepFrames`, and fonts too once more than a few are open
-    /// (a window being resized asks for a new size every frame).
+    /// Drops layouts and labels unused since `frame - keepFrames`.
     void Evict(uint64_t frame, uint64_t keepFrames = 120);
-    /// The font at a pixel size, opened on first use; nullptr (logged once) when it cannot be.
+    /// The font set to a pixel size (one face serves every size); nullptr (logged once) when it cannot
+    /// be opened.
     TTF_Font* Font(int px);
     /// Number of layouts held.
     size_t Size() const { return layouts_.size(); }
@@ -112,16 +114,16 @@ private:
     Label Draw(const Layout& layout, TTF_Font* font, const Look& look);
 
     SDL_Renderer* renderer_;
-    struct FontEntry {
+    struct OpenedFont {
         TTF_Font* font = nullptr;
-        uint64_t lastUsed = 0;
+        std::string error;
     };
-    std::map<int, FontEntry> fonts_;
-    uint64_t frame_ = 0;
+    std::future<OpenedFont> opening_;
+    TTF_Font* font_ = nullptr;
+    int size_ = 0;
     uint64_t nextId_ = 1;
     std::map<Key, Layout, Less> layouts_;
     std::map<LabelKey, Label> labels_;
-    bool reportedFont_ = false;
 };
 
 }  // namespace eng
