@@ -8,6 +8,7 @@
 #include <fstream>
 #include <istream>
 
+#include "engine/core/Background.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -234,7 +235,7 @@ MixerAudio::MixerAudio() {
     // Opening a device can take a while (a sound server to reach, or a missing card to give up on), so it
     // runs beside the game's start-up; the opener touches nothing else and logs nothing (the log is the
     // main thread's): Settle reports what it found.
-    opener_ = std::thread([this] {
+    opener_ = Beside([this] {
         open_ = OpenDevice(&openWarning_, &openError_);
         if (open_) {
             Mix_AllocateChannels(kStartChannels);
@@ -246,14 +247,13 @@ MixerAudio::MixerAudio() {
             channelVoice_.assign(size_t(Mix_AllocateChannels(-1)), 0);
             if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
         }
-        opened_.store(true, std::memory_order_release);
     });
 }
 
 bool MixerAudio::Settle(bool wait) const {
     if (settled_) return true;
-    if (!wait && !opened_.load(std::memory_order_acquire)) return false;
-    if (opener_.joinable()) opener_.join();
+    if (!wait && !Done(opener_)) return false;
+    opener_.get();
     settled_ = true;
     if (!openWarning_.empty()) log::Warning(openWarning_);
     if (!openError_.empty()) log::Error(openError_);

@@ -1,12 +1,11 @@
 #pragma once
-#include <atomic>
 #include <cstddef>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct Mix_Chunk;
@@ -156,9 +155,8 @@ private:
     /// cannot be.
     Mix_Chunk* ChunkOf(AudioClip& clip);
 
-    // Written by the opener thread before `opened_`, read after it.
-    mutable std::thread opener_;
-    std::atomic<bool> opened_{false};
+    // Written by the opener before it is done, read once it is.
+    mutable std::future<void> opener_;
     mutable bool settled_ = false;
     std::string openWarning_, openError_;
     bool open_ = false;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Background.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/SpriteRenderer.h"
@@ -436,7 +437,7 @@ void SdlRenderer::Release(Picture& p) {
 void SdlRenderer::Prefetch(Picture& p) {
     if (p.tried || p.reading.valid()) return;
     auto [w, h] = RasterSize(p);
-    p.reading = std::async(std::launch::async, ReadPixels, p.file, p.svg, w, h);
+    p.reading = Beside([file = p.file, svg = p.svg, w = w, h = h] { return ReadPixels(file, svg, w, h); });
 }
 
 std::pair<int, int> SdlRenderer::RasterSize(const Picture& p) const {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <future>
 
+#include "engine/core/Background.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Ui.h"
 
@@ -194,7 +195,7 @@ const FontFace& CjkFont() {
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     // Finding and opening the font (a fontconfig query, then a face of a large collection) takes a while:
     // it happens beside whatever runs before the first label is drawn.
-    opening_ = std::async(std::launch::async, [] {
+    opening_ = Beside([] {
         const FontFace& face = CjkFont();
         OpenedFont out;
         out.font = TTF_OpenFontIndex(face.file.c_str(), 32, face.index);
