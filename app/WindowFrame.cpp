@@ -12,24 +12,28 @@
 #include "engine/render/Renderer.h"
 
 std::unique_ptr<GameWindow> GameWindow::Open(std::string* error) {
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    w->probe_ = eng::GlProbe::Start();  // before SDL's video: the probe must not share its display connection
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as finger events only, never twice
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
-    std::unique_ptr<GameWindow> w(new GameWindow());
     w->window_ = SDL_CreateWindow("Velkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 1170,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         *error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
-    w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH);
-    if (!w->renderer_) {
-        *error = "cannot draw in the window (see the log)";
-        return nullptr;
-    }
     return w;
+}
+
+eng::Renderer* GameWindow::renderer() {
+    if (!renderer_ && !triedRenderer_) {
+        triedRenderer_ = true;
+        renderer_ = eng::Renderer::ForWindow(window_, kLogicalW, kLogicalH, probe_.Result());
+    }
+    return renderer_.get();
 }
 
 GameWindow::~GameWindow() {
@@ -68,7 +72,9 @@ void WindowFrame::Apply(const WindowInput& in) {
             break;
         case Kind::Focus: world.SendApplicationFocus(in.on); break;
         case Kind::Pause: world.SendApplicationPause(in.on); break;
-        case Kind::Expose: window_.renderer()->Expose(); break;
+        case Kind::Expose:
+            if (eng::Renderer* r = window_.renderer()) r->Expose();
+            break;
     }
 }
 
@@ -92,8 +98,8 @@ int WindowFrame::Frame() {
     eng::World& world = run_.session().world();
     eng::Renderer* renderer = window_.renderer();
     // Only a step or an event can change the picture, and the first picture is the first step's.
-    bool drawn = run_.frame() > 0 && (steps > 0 || events) && renderer->Draw(world);
-    renderer->Present();
+    bool drawn = renderer && run_.frame() > 0 && (steps > 0 || events) && renderer->Draw(world);
+    if (renderer) renderer->Present();
     if (report_) {
         if (drawn) report_->Presented();
         report_->Tick(run_.frame());

@@ -7,6 +7,7 @@
 #include "app/PointerRecorder.h"
 #include "app/SdlInput.h"
 #include "engine/core/World.h"
+#include "engine/render/GlProbe.h"
 
 struct SDL_Window;
 namespace eng {
@@ -16,7 +17,9 @@ class Runner;
 class FrameReport;
 
 /// The game's window and the renderer that draws into it (portrait 540 x 1170, resizable,
-/// letterboxed to the logical screen). Opened before the session, closed after it.
+/// letterboxed to the logical screen). Opened before the session, closed after it. Which renderer
+/// suits the display is found out beside the session's start (eng::GlProbe); the renderer is made
+/// when first asked for.
 class GameWindow {
 public:
     /// Starts SDL's video and opens the window; nullptr with a one-line reason in `error`.
@@ -25,14 +28,17 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    eng::Renderer* renderer() { return renderer_.get(); }
+    /// The window's renderer, made on the first call; nullptr (logged) when SDL cannot make one.
+    eng::Renderer* renderer();
     /// F11: fullscreen on the desktop's resolution, or back to the window.
     void ToggleFullscreen();
 
 private:
     GameWindow() = default;
     SDL_Window* window_ = nullptr;
+    eng::GlProbe probe_;
     std::unique_ptr<eng::Renderer> renderer_;
+    bool triedRenderer_ = false;
     bool fullscreen_ = false;
 };
 

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr const char* kNoRenderer = "cannot draw in the window (see the log)";
+
 int Fail(const std::string& msg) {
     std::fprintf(stderr, "velkaro: %s\n", msg.c_str());
     return 2;
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
 
 #ifdef __EMSCRIPTEN__
     // In a web page the browser calls the frames; the run goes on after main returns.
+    if (window && !window->renderer()) return Fail(kNoRenderer);
     if (window) {
         RunInPage(std::move(window), cfg, opt, std::move(*inputs));
         return 0;
@@ -80,6 +83,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         GameSession session(cfg);
+        // The renderer is made once the session is built: which one suits the display was being found
+        // out meanwhile.
+        if (window && !window->renderer()) return Fail(kNoRenderer);
         Runner run(session, opt, std::move(inputs->script), inputs->recordStream());
         std::unique_ptr<FrameReport> report = FrameReport::FromEnvironment(window ? window->renderer() : nullptr);
         if (window) {

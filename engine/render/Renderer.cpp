@@ -16,6 +16,7 @@
 #include "engine/core/Background.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/render/GlProbe.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Ui.h"
@@ -918,39 +919,28 @@ void SdlRenderer::WindowToLogical(int wx, int wy, float* lx, float* ly) const {
 
 }  // namespace
 
-namespace {
-
-// The OpenGL renderer string of a renderer drawing through OpenGL (its context is current), else empty.
-std::string GlRendererName(SDL_Renderer* r) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return {};
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-// OpenGL emulated on the processor (Mesa's llvmpipe, softpipe, swrast).
-bool SoftwareGl(const std::string& name) {
-    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-           name.find("Software Rasterizer") != std::string::npos || name.find("swrast") != std::string::npos;
-}
-
-}  // namespace
-
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, int logicalW, int logicalH) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // OpenGL emulated on the processor paints every pixel of every texture copy on it, and a
-    // frame copy of its own on top: SDL's own software renderer, drawing into the window's memory,
-    // repaints only what changed. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
-    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-        std::string gl = GlRendererName(r);
-        if (SoftwareGl(gl)) {
-            SDL_DestroyRenderer(r);
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-            log::Info("OpenGL is " + gl + ", drawn on the processor: using SDL's software renderer");
-        }
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, int logicalW, int logicalH,
+                                              const std::optional<std::string>& gl) {
+    // OpenGL emulated on the processor paints every pixel of every texture copy on it, and a frame copy
+    // of its own on top: SDL's own software renderer, drawing into the window's memory, repaints only
+    // what changed. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    auto software = [&](const std::string& name) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's memory, not a GL texture
+        log::Info("OpenGL is " + name + ", drawn on the processor: using SDL's software renderer");
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    };
+    SDL_Renderer* r = nullptr;
+    if (!named && gl && SoftwareGl(*gl)) {
+        r = software(*gl);
+    } else {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Not known beforehand: the renderer itself says.
+        if (r && !named && !gl)
+            if (std::string name = GlRendererName(r); SoftwareGl(name)) {
+                SDL_DestroyRenderer(r);
+                r = software(name);
+            }
     }
     if (!r) {
         log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");

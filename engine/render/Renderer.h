@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -33,9 +34,12 @@ struct DrawCounters {
 class Renderer {
 public:
     /// A renderer for a real window (SDL_Renderer with letterboxing to the logical size); nullptr
-    /// with a logged error when SDL cannot make one. Note: once the logical size is set, SDL already
-    /// delivers mouse and finger events in logical coordinates.
-    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, int logicalW, int logicalH);
+    /// with a logged error when SDL cannot make one. `gl` is the OpenGL renderer a window gets when a
+    /// GlProbe found it out (else the renderer made finds out itself): OpenGL emulated on the processor
+    /// gives way to SDL's software renderer. Note: once the logical size is set, SDL already delivers
+    /// mouse and finger events in logical coordinates.
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, int logicalW, int logicalH,
+                                               const std::optional<std::string>& gl = std::nullopt);
     /// An offscreen software renderer of `pixelW` x `pixelH` showing the logical size scaled to fit.
     static std::unique_ptr<Renderer> Offscreen(int pixelW, int pixelH, int logicalW, int logicalH);
     virtual ~Renderer() = default;

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/render/GlProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextCache.h"
@@ -551,4 +552,16 @@ TEST(KeptFrame, RepaintsOnlyWhatChangedAndMatchesAFreshDrawing) {
         before = now;
     }
     log::SetStderr(true);
+}
+
+TEST(GlProbe, TellsTheOpenGLRendererFromAChildProcessAndKnowsTheProcessorDrawnOnes) {
+    UseDummyVideo();  // no OpenGL there: the answer is "none", not "cannot tell"
+    auto probe = GlProbe::Start();
+    EXPECT_EQ(probe.Result(), std::optional<std::string>(""));
+    EXPECT_EQ(probe.Result(), std::nullopt) << "asked once";
+    EXPECT_EQ(GlProbe().Result(), std::nullopt) << "never started";
+    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "swrast"})
+        EXPECT_TRUE(SoftwareGl(name)) << name;
+    for (const char* name : {"", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1060/PCIe/SSE2"})
+        EXPECT_FALSE(SoftwareGl(name)) << name;
 }
