@@ -247,6 +247,7 @@ MixerAudio::MixerAudio() {
             channelVoice_.assign(size_t(Mix_AllocateChannels(-1)), 0);
             if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
         }
+        SDL_TLSCleanup();  // SDL's error text of this thread, which SDL does not know as its own
     });
 }
 

@@ -438,7 +438,11 @@ void SdlRenderer::Release(Picture& p) {
 void SdlRenderer::Prefetch(Picture& p) {
     if (p.tried || p.reading.valid()) return;
     auto [w, h] = RasterSize(p);
-    p.reading = Beside([file = p.file, svg = p.svg, w = w, h = h] { return ReadPixels(file, svg, w, h); });
+    p.reading = Beside([file = p.file, svg = p.svg, w = w, h = h] {
+        Pixels px = ReadPixels(file, svg, w, h);
+        SDL_TLSCleanup();  // SDL's error text of this thread, which SDL does not know as its own
+        return px;
+    });
 }
 
 std::pair<int, int> SdlRenderer::RasterSize(const Picture& p) const {

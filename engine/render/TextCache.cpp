@@ -202,6 +202,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
         if (!out.font)
             out.error = "font " + face.file + " (face " + std::to_string(face.index) + "): " + TTF_GetError() +
                         "; text is not drawn";
+        SDL_TLSCleanup();  // SDL's error text of this thread, which SDL does not know as its own
         return out;
     });
 }
