@@ -38,6 +38,14 @@ void Tip(const std::string& msg) {
     if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg);
 }
 
+void PunchScore() {
+    if (MainUI* m = Main()) m->PunchScore();
+}
+
+void Banner(const std::string& text, eng::Color color, eng::Vec3 where) {
+    if (UIManager* ui = UIManager::Get()) ui->ShowBanner(text, color, where);
+}
+
 void OpenControls() {
     if (UIManager* ui = UIManager::Get()) ui->ShowUI<ControllerUI>("ControllerUI");
 }

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/tween/Tween.h"
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
@@ -139,6 +140,25 @@ void MainUI::UpdateTetrisIcon(int type, int rotate) {
 
 void MainUI::UpdateScore() {
     if (auto* role = RoleManaager::Instance) SetText("up/scoreTxt", std::to_string(role->Score->Value()));
+}
+
+void MainUI::PunchScore() {
+    for (const char* path : {"up/scoreTxt", "up/score"}) {
+        eng::GameObject* obj = Find(path);
+        if (!obj) continue;
+        world().tweens().KillTweensOf(obj);
+        eng::Ref<eng::GameObject> ref(obj);
+        // Up to 1.4 in the first fifth, then back with a little give.
+        auto t = std::make_unique<eng::Tween>(obj, 0.32f, nullptr, [ref](float p) {
+            eng::GameObject* o = ref.Get();
+            if (!o) return;
+            float s = p < 0.2f ? eng::Lerp(1, 1.4f, p / 0.2f)
+                               : 1 + 0.4f * (1 - eng::Evaluate(eng::Ease::OutBack, (p - 0.2f) / 0.8f));
+            o->SetLocalScale({s, s, 1});
+        });
+        t->SetEase(eng::Ease::Linear);
+        world().tweens().Play(std::move(t));
+    }
 }
 
 void MainUI::UpdateScore(int value) { SetText("up/score/Text", "得分：" + std::to_string(value)); }

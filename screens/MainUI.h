@@ -28,6 +28,8 @@ public:
     void UpdateProp3(int value);
     void UpdateProp4(int value);
     void UpdateLevel();
+    /// The score and the big score swell and settle back.
+    void PunchScore();
 
     /// A prop button: uses the prop, or at a count of 0 asks for a video that grants one.
     void onBtnProp(eng::GameObject* obj, const eng::PointerEventData& e);
