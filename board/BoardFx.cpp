@@ -38,12 +38,18 @@ struct BoardFx::Slide {
     }
 };
 
+BoardFx* BoardFx::Find() {
+    MapManager* map = MapManager::Instance;
+    if (!map) return nullptr;
+    eng::GameObject* obj = map->world().Find(kObjectName);
+    return obj ? obj->GetComponent<BoardFx>() : nullptr;
+}
+
 BoardFx* BoardFx::Of() {
+    if (BoardFx* fx = Find()) return fx;
     MapManager* map = MapManager::Instance;
     if (!map) return nullptr;
     eng::World& w = map->world();
-    if (eng::GameObject* obj = w.Find(kObjectName))
-        if (auto* fx = obj->GetComponent<BoardFx>()) return fx;
     eng::GameObject* obj = w.CreateObject(kObjectName);
     obj->SetPosition(map->gameObject().Position());
     obj->SetLocalScale(map->gameObject().LossyScale());
@@ -147,8 +153,9 @@ void BoardFx::StruckCell(int row, int col, BlockType was) {
     if (!b) return;
     std::vector<eng::Ref<eng::GameObject>> ghosts;
     Dissolve(row, col, was, 0, ghosts);
-    // What arrived lights up too.
-    if (b->sp && b->type != BlockType::Empty) {
+    // What arrived lights up too: a rock or a settled block, which stays on its cell (a piece's
+    // cells move on, and the light must not stay behind on an empty cell).
+    if (b->sp && IsBlocking(b->type)) {
         eng::Ref<eng::SpriteRenderer> ref(b->sp);
         b->sp->flash = 1;
         auto t = std::make_unique<eng::Tween>(&gameObject(), 0.25f, nullptr, [ref](float p) {

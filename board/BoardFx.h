@@ -26,6 +26,8 @@ public:
 
     /// The board's effects (made the first time); nullptr without a board manager.
     static BoardFx* Of();
+    /// The board's effects if they have been made, else nullptr (makes nothing).
+    static BoardFx* Find();
 
     /// One lock cleared `rows` (bottom first, as found); `before` is the board as it was before the
     /// rows were taken out. The rows flash and dissolve into sparks, and what lay above falls into place.

@@ -20,6 +20,16 @@ void UpdateScore();
 /// A line of text that rises and vanishes.
 void Tip(const std::string& msg);
 
+/// What the boss is about to do, named over it at the world point `where`; an empty name hides it.
+void Intent(const std::string& name, eng::Vec3 where);
+/// The boss's lasting states beside it (its feet at the world point `where`): the blows the freeze
+/// still stops (0: none shown) and the slow.
+void BossStatus(int iceBlows, bool slowed, eng::Vec3 where);
+/// A soldier's damage rising from the world point `where`.
+void DamageNumber(int damage, eng::Vec3 where);
+/// The boss is dead: its power bar empties.
+void DrainPower();
+
 /// The score and the big score swell and settle back: a clear has just raised them.
 void PunchScore();
 /// A big word over the board, centred on the world point `where`: it springs in and fades out within

@@ -126,7 +126,8 @@ void UIManager::ShowTxt(const std::string& msg, eng::Color color, eng::Vec3 pos)
         world().tweens().Play(eng::tw::LocalMove(obj, {to.x, to.y, 0}, 0.5f)).SetEase(eng::Ease::OutBack);
     }
     if (text) ui_tween::Fade(text, 0, 0.5f).SetDelay(0.5f);
-    StartRoutine("TxtLife", DestroyAfter(obj, 1.2));
+    // By the world's clock rather than a routine of this manager: a burst of hits makes many of them.
+    world().Destroy(obj, 1.2f);
 }
 
 void UIManager::ShowBanner(const std::string& text, eng::Color color, eng::Vec3 pos) {
