@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/BossFx.h"
 #include "battle/Projectile.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
@@ -19,7 +20,11 @@ int Cycle() {
 
 }  // namespace
 
+BossFx* Enemy::Fx() const { return gameObject().GetComponent<BossFx>(); }
+
 void Enemy::Awake() {
+    // The boss's pictures and sounds come with it; they change nothing of what it does.
+    if (!Fx()) gameObject().AddComponent<BossFx>();
     clipDic.clear();
     ani = gameObject().GetComponent<eng::Animator>();
     if (ani)
@@ -81,6 +86,7 @@ void Enemy::ChangeType(EnemyType type) {
         case EnemyType::attack:
             if (ani) ani->Play("attack");
             attackTime = length("attack");
+            if (BossFx* fx = Fx()) fx->WindUp();
             break;
         case EnemyType::die:
             StopAllRoutines();
@@ -141,13 +147,17 @@ void Enemy::GetHit(int hit) {
         ChangeType(EnemyType::hit);
     }
     hud::UpdateHp(CurHp, MaxHp);
+    if (BossFx* fx = Fx()) fx->Hit(hit, CurHp == 0);
 }
 
 void Enemy::PlayAttack() {
+    BossFx* fx = Fx();
     if (cutSkillTime > 0) {
         --cutSkillTime;
+        if (fx) fx->Blocked();
         return;
     }
+    const rules::Grid before = MapManager::Instance ? MapManager::Instance->Cells() : rules::Grid{};
     projectile::Outline(false);
     try {
         RunAttack();
@@ -157,6 +167,7 @@ void Enemy::PlayAttack() {
     }
     // After rockHit this is the outline of the new piece.
     projectile::Outline(true);
+    if (fx) fx->Blow(before);
 }
 
 void Enemy::RunAttack() {

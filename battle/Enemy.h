@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 
+class BossFx;
+
 /// The boss: hit points, a power bar charging towards its one attack, and its states.
 class Enemy : public eng::Component {
 public:
@@ -60,6 +62,8 @@ private:
     void RunAttack();
     /// Builds the effect "Model/" + name at the top level, on the board cell [row, col].
     void CreateEffect(const std::string& name, int row, int col);
+    /// What the player sees and hears of this boss (on its object; made with it).
+    BossFx* Fx() const;
 
     float maxPower = 0;
     bool isPlayFlag = false;

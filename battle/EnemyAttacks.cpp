@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "battle/BossFx.h"
 #include "battle/Enemy.h"
 #include "battle/FallStone.h"
 #include "battle/FireBullet.h"
@@ -63,7 +64,8 @@ void Enemy::rockHit() {
 void Enemy::fireBullet() {
     sound::Effect("fireball");
     if (!Board()) return;
-    SimpleFactory::CreateModel<FireBullet>("fireButtle");
+    FireBullet* bullet = SimpleFactory::CreateModel<FireBullet>("fireButtle");
+    if (BossFx* fx = Fx()) fx->Launched(bullet->gameObject());
 }
 
 void Enemy::doThrow() {
@@ -81,6 +83,7 @@ void Enemy::doThrow() {
         } catch (const std::exception& e) {
             eng::log::Warning(std::string("rock throw failed: ") + e.what());
         }
+        if (BossFx* fx = Fx()) fx->Thrown(row, col);
         return;
     }
 }
@@ -163,4 +166,8 @@ void Enemy::fallStone() {
     left->SetIndex(world().Rng().Range(0, C / 2 - 1));
     FallStone* right = SimpleFactory::CreateModel<FallStone>("shitou");
     right->SetIndex(world().Rng().Range(C / 2, C - 1));
+    if (BossFx* fx = Fx()) {
+        fx->Launched(left->gameObject());
+        fx->Launched(right->gameObject());
+    }
 }

@@ -1,8 +1,11 @@
 #include "battle/FallStone.h"
 
 #include "battle/Projectile.h"
+#include "board/BoardFx.h"
 #include "board/MapManager.h"
 #include "engine/core/World.h"
+#include "engine/fx/CameraShake.h"
+#include "framework/AudioManager.h"
 #include "framework/Defines.h"
 
 void FallStone::SetIndex(int col) {
@@ -20,6 +23,10 @@ void FallStone::Arrive() {
         projectile::Outline(false);
         map->ChangeType(rowIndex, colIndex, BlockType::Obstacle);
         projectile::Outline(true);
+        // The stone is heard and felt where it lands, not only when it was thrown.
+        sound::Effect("stone_land");
+        eng::fx::Shake(world(), 0.05f, 0.2f);
+        if (BoardFx* fx = BoardFx::Of()) fx->StruckCell(rowIndex, colIndex, BlockType::Empty);
         world().Destroy(&gameObject());
         return;
     }

@@ -1,6 +1,7 @@
 #include "battle/FireBullet.h"
 
 #include "battle/Projectile.h"
+#include "board/BoardFx.h"
 #include "board/MapManager.h"
 #include "engine/core/World.h"
 #include "framework/Defines.h"
@@ -20,6 +21,7 @@ void FireBullet::Arrive() {
         map->ChangeType(rowIndex, colIndex, BlockType::Empty);
         projectile::Outline(true);
         SimpleFactory::CreateModel("boom", nullptr, movePos);
+        if (BoardFx* fx = BoardFx::Of()) fx->StruckCell(rowIndex, colIndex, BlockType::Static);
     }
     ++rowIndex;
     if (rowIndex > Defines::RowCount - 1) world().Destroy(&gameObject());

@@ -8,8 +8,6 @@
 #include "progress/RoleManaager.h"
 
 namespace {
-// Settled cells are tinted yellow: 255, 235, 4.
-constexpr eng::Color kStaticColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 constexpr float kRockGrowSeconds = 0.15f;
 constexpr const char* kRockSprite = "Icon/shitou";
 constexpr const char* kFallbackKnight = "Icon/Knight_1";

@@ -3,6 +3,7 @@
 
 #include "board/BlockType.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class SpriteRenderer;
@@ -14,6 +15,8 @@ class Block : public eng::Component {
 public:
     Block() { updates_ = false; }
     std::string_view TypeName() const override { return "Block"; }
+    /// Settled cells are tinted yellow: 255, 235, 4.
+    static constexpr eng::Color kStaticColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
     void Awake() override;
     void Start() override;
 

@@ -5,6 +5,7 @@
 
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
+#include "board/BoardFx.h"
 #include "board/MapManager.h"
 #include "board/Rules.h"
 #include "board/TetrisBase.h"
@@ -227,11 +228,34 @@ bool GameManager::CheckDelete() {
 
     // Topmost full row first, so the rows below it are still where they were found; each row taken
     // out refreshes every cell from it up to the top.
+    const rules::Grid before = cells;
     for (auto it = fullRows.rbegin(); it != fullRows.rend(); ++it) {
         rules::CollapseRow(cells, *it);
         map->WriteRows(cells, *it, 0);
     }
+    ShowClear(fullRows, before);
     return true;
+}
+
+void GameManager::ShowClear(const std::vector<int>& rows, const rules::Grid& before) {
+    if (BoardFx* fx = BoardFx::Of()) fx->LinesCleared(rows, before);
+    hud::PunchScore();
+    // Our own names for two, three and four rows at once.
+    static const char* const kBanners[] = {"双消", "三消", "四消"};
+    static constexpr eng::Color kColours[] = {{0.55f, 1, 0.75f, 1}, {1, 0.78f, 0.3f, 1}, {1, 0.45f, 0.85f, 1}};
+    const size_t n = rows.size();
+    if (n < 2 || n > 4) return;
+    // Above the stack, over empty board where the player is not looking for the next move.
+    MapManager* map = MapManager::Instance;
+    int top = Defines::RowCount;
+    if (map)
+        for (int r = Defines::RowCount - 1; r >= 0; --r)
+            for (int c = 0; c < Defines::ColCount; ++c)
+                if (IsBlocking(map->TypeAt(r, c))) top = r;
+    const int row = std::clamp(top - 3, 2, Defines::RowCount - 3);
+    eng::Vec3 at = map ? (map->GetBlockPos(row, 0) + map->GetBlockPos(row, Defines::ColCount - 1)) * 0.5f : eng::Vec3{};
+    hud::Banner(kBanners[n - 2], kColours[n - 2], at);
+    sound::Effect("lines");
 }
 
 void GameManager::OpenVictory() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/BlockType.h"
+#include "board/Rules.h"
 #include "board/TetrisBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -61,6 +62,8 @@ public:
     }
 
 private:
+    /// What the player sees of the rows one lock cleared (`before`: the board before they went).
+    void ShowClear(const std::vector<int>& rows, const rules::Grid& before);
     /// Opens the victory screen with the level's gold and a random prop 1..4.
     void OpenVictory();
     /// Drops soldiers whose objects are gone without having been taken off the list.

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/fx/CameraShake.h"
+#include "engine/fx/Particles.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RegisterModules.h"
 #include "engine/render/Renderer.h"
@@ -21,6 +23,10 @@ void RegisterEngineComponents() {
     // render
     r.Register<SpriteRenderer>("SpriteRenderer");
     r.Register<Camera>("Camera");
+
+    // fx
+    r.Register<ParticleBurst>("ParticleBurst");
+    r.Register<CameraShake>("CameraShake");
 
     // ui
     r.Register<RectTransform>("RectTransform");

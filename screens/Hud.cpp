@@ -38,6 +38,31 @@ void Tip(const std::string& msg) {
     if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg);
 }
 
+void Intent(const std::string& name, eng::Vec3 where) {
+    if (MainUI* m = Main()) m->ShowIntent(name, where);
+}
+
+void BossStatus(int iceBlows, bool slowed, eng::Vec3 where) {
+    if (MainUI* m = Main()) m->ShowBossStatus(iceBlows, slowed, where);
+}
+
+void DamageNumber(int damage, eng::Vec3 where) {
+    // Warm white for a soldier's blow; the number rises and fades through the floating-text call.
+    if (UIManager* ui = UIManager::Get()) ui->ShowTxt(std::to_string(damage), {1, 0.93f, 0.55f, 1}, where);
+}
+
+void DrainPower() {
+    if (MainUI* m = Main()) m->DrainPower();
+}
+
+void PunchScore() {
+    if (MainUI* m = Main()) m->PunchScore();
+}
+
+void Banner(const std::string& text, eng::Color color, eng::Vec3 where) {
+    if (UIManager* ui = UIManager::Get()) ui->ShowBanner(text, color, where);
+}
+
 void OpenControls() {
     if (UIManager* ui = UIManager::Get()) ui->ShowUI<ControllerUI>("ControllerUI");
 }

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Math.h"
+
 /// The game's way to the screens: the HUD's updates, the tips, and the screens over the board that a
 /// level opens and closes. Each goes through `UIManager`; without one, the first call logs it and
 /// every call does nothing. An update for a HUD that is not open does nothing (a level opens it first).
@@ -17,6 +19,22 @@ void UpdateTetrisIcon(int type, int rotate);
 void UpdateScore();
 /// A line of text that rises and vanishes.
 void Tip(const std::string& msg);
+
+/// What the boss is about to do, named over it at the world point `where`; an empty name hides it.
+void Intent(const std::string& name, eng::Vec3 where);
+/// The boss's lasting states beside it (its feet at the world point `where`): the blows the freeze
+/// still stops (0: none shown) and the slow.
+void BossStatus(int iceBlows, bool slowed, eng::Vec3 where);
+/// A soldier's damage rising from the world point `where`.
+void DamageNumber(int damage, eng::Vec3 where);
+/// The boss is dead: its power bar empties.
+void DrainPower();
+
+/// The score and the big score swell and settle back: a clear has just raised them.
+void PunchScore();
+/// A big word over the board, centred on the world point `where`: it springs in and fades out within
+/// a second, over everything but the tips.
+void Banner(const std::string& text, eng::Color color, eng::Vec3 where);
 
 /// Opens the on-screen controls ("ControllerUI").
 void OpenControls();

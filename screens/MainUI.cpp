@@ -1,5 +1,9 @@
 #include "screens/MainUI.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
 #include <string>
 
 #include "ads/SDKManager.h"
@@ -9,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/tween/Tween.h"
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
@@ -58,6 +63,8 @@ void MainUI::Awake() {
     powerImg = Find<eng::Image>("up/power/fill");
     iconTf = Find<eng::RectTransform>("up/power/icon");
     hpTxt = Find<eng::Text>("up/bossHp/Text");
+    hpGhost = Find<eng::Image>("up/bossHp/ghost");
+    powerGlow = Find<eng::Image>("up/power/glow");
 
     for (int n = 1; n <= 4; ++n)
         if (auto* icon = Find<eng::Image>("right/prop" + std::to_string(n) + "/icon"))
@@ -112,8 +119,16 @@ void MainUI::UpdateLevel() {
         SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
     }
     if (hpImg) hpImg->fillAmount = 1;
-    if (powerImg) powerImg->fillAmount = 0;
+    if (hpGhost) hpGhost->fillAmount = 1;
+    hpGhostHoldUntil_ = -1;
+    if (powerImg) {
+        world().tweens().KillTweensOf(&powerImg->gameObject());
+        powerImg->fillAmount = 0;
+    }
+    if (powerGlow) powerGlow->color.a = 0;
     if (iconTf) iconTf->anchoredPosition = {0, 0};
+    ShowIntent("", {});
+    ShowBossStatus(0, false, {});
     // The boss created right after replaces this with its cycle-scaled hit points.
     if (role && hpTxt && role->Level() >= 1 && size_t(role->Level()) <= role->enemyDataArr.size()) {
         const std::string h = std::to_string(role->GetEnemyDataByLevel().Hp);
@@ -124,12 +139,101 @@ void MainUI::UpdateLevel() {
 void MainUI::UpdateHp(int curHp, int maxHp) {
     if (hpTxt) hpTxt->text = std::to_string(curHp) + "/" + std::to_string(maxHp);
     // A boss without hit points shows an empty bar rather than a division by zero.
-    if (hpImg) hpImg->fillAmount = maxHp > 0 ? float(curHp) / float(maxHp) : 0.0f;
+    const float fill = maxHp > 0 ? float(curHp) / float(maxHp) : 0.0f;
+    if (hpImg) hpImg->fillAmount = fill;
+    if (!hpGhost) return;
+    // The loss shows for a moment as a pale trail, which then drains after the fill (FollowHpGhost); a
+    // run of hits keeps one trail going. A new boss's full bar takes the trail along at once.
+    if (fill >= hpGhost->fillAmount) {
+        hpGhost->fillAmount = fill;
+    } else if (hpGhostHoldUntil_ < 0) {
+        hpGhostHoldUntil_ = world().Time() + 0.35;
+    }
+}
+
+void MainUI::FollowHpGhost() {
+    if (!hpGhost || !hpImg || hpGhostHoldUntil_ < 0 || world().Time() < hpGhostHoldUntil_) return;
+    // A full bar drains in about two thirds of a second.
+    hpGhost->fillAmount = std::max(hpImg->fillAmount, hpGhost->fillAmount - 1.5f * world().DeltaTime());
+    if (hpGhost->fillAmount <= hpImg->fillAmount) hpGhostHoldUntil_ = -1;
 }
 
 void MainUI::UpdatePower(float val) {
     if (powerImg) powerImg->fillAmount = val;
     if (iconTf) iconTf->anchoredPosition.x = val * kPowerTravel;
+    // From 80 % the bar throbs, faster as it fills; it is called once a frame while the boss charges,
+    // so it holds still whenever the charge does.
+    constexpr float kWarn = 0.8f;
+    float throb = 0;
+    if (val >= kWarn) {
+        pulse_ += (2.0f + 8.0f * (val - kWarn) / (1 - kWarn)) * world().DeltaTime();
+        throb = val >= 1 ? 1.0f : 0.5f + 0.5f * std::sin(pulse_ * 2 * float(std::numbers::pi));
+    } else {
+        pulse_ = 0;
+    }
+    if (powerGlow) {
+        powerGlow->fillAmount = val;
+        powerGlow->color.a = val >= kWarn ? 0.15f + 0.45f * throb : 0.0f;
+    }
+    if (eng::GameObject* bar = Find("up/power")) {
+        float k = 1 + 0.04f * throb * (val >= kWarn ? 1.0f : 0.0f);
+        bar->SetLocalScale({k, k, 1});
+    }
+}
+
+void MainUI::DrainPower() {
+    if (!powerImg) return;
+    eng::Ref<MainUI> self(this);
+    const float from = powerImg->fillAmount;
+    auto t = std::make_unique<eng::Tween>(&powerImg->gameObject(), 0.45f, nullptr, [self, from](float p) {
+        MainUI* m = self.Get();
+        if (!m) return;
+        const float v = from * (1 - p);
+        m->powerImg->fillAmount = v;
+        if (m->iconTf) m->iconTf->anchoredPosition.x = v * kPowerTravel;
+        if (m->powerGlow) {
+            m->powerGlow->fillAmount = v;
+            m->powerGlow->color.a *= 1 - p;
+        }
+    });
+    world().tweens().Play(std::move(t));
+    if (eng::GameObject* bar = Find("up/power")) bar->SetLocalScale({1, 1, 1});
+}
+
+void MainUI::PlaceOverBoss(const char* path, eng::Vec3 where, eng::Vec2 shift) {
+    auto* rt = Find<eng::RectTransform>(path);
+    UIManager* ui = UIManager::Get();
+    if (!rt || !ui) return;
+    rt->anchoredPosition = ui->WorldToCanvas(where) + shift;
+}
+
+void MainUI::ShowIntent(const std::string& name, eng::Vec3 where) {
+    eng::GameObject* intent = Find("boss/intent");
+    if (!intent) return;
+    if (name.empty()) {
+        intent->SetActive(false);
+        return;
+    }
+    auto* label = intent->GetComponent<eng::Text>();
+    if (!intent->ActiveSelf() || (label && label->text != name)) {
+        if (label) label->text = name;
+        intent->SetActive(true);
+        // It springs up over the boss's head.
+        world().tweens().KillTweensOf(intent);
+        intent->SetLocalScale({0.5f, 0.5f, 1});
+        world().tweens().Play(eng::tw::Scale(intent, 1, 0.2f)).SetEase(eng::Ease::OutBack);
+    }
+    PlaceOverBoss("boss/intent", where, {0, 200});
+}
+
+void MainUI::ShowBossStatus(int iceBlows, bool slowed, eng::Vec3 where) {
+    if (eng::GameObject* ice = Find("boss/ice")) {
+        ice->SetActive(iceBlows > 0);
+        if (iceBlows > 0) SetText("boss/ice/Num", std::to_string(iceBlows));
+    }
+    if (eng::GameObject* slow = Find("boss/slow")) slow->SetActive(slowed);
+    PlaceOverBoss("boss/ice", where, {150, 60});
+    PlaceOverBoss("boss/slow", where, {150, -70});
 }
 
 void MainUI::UpdateTetrisIcon(int type, int rotate) {
@@ -143,6 +247,25 @@ void MainUI::UpdateTetrisIcon(int type, int rotate) {
 
 void MainUI::UpdateScore() {
     if (auto* role = RoleManaager::Instance) SetText("up/scoreTxt", std::to_string(role->Score->Value()));
+}
+
+void MainUI::PunchScore() {
+    for (const char* path : {"up/scoreTxt", "up/score"}) {
+        eng::GameObject* obj = Find(path);
+        if (!obj) continue;
+        world().tweens().KillTweensOf(obj);
+        eng::Ref<eng::GameObject> ref(obj);
+        // Up to 1.4 in the first fifth, then back with a little give.
+        auto t = std::make_unique<eng::Tween>(obj, 0.32f, nullptr, [ref](float p) {
+            eng::GameObject* o = ref.Get();
+            if (!o) return;
+            float s = p < 0.2f ? eng::Lerp(1, 1.4f, p / 0.2f)
+                               : 1 + 0.4f * (1 - eng::Evaluate(eng::Ease::OutBack, (p - 0.2f) / 0.8f));
+            o->SetLocalScale({s, s, 1});
+        });
+        t->SetEase(eng::Ease::Linear);
+        world().tweens().Play(std::move(t));
+    }
 }
 
 void MainUI::UpdateScore(int value) { SetText("up/score/Text", "得分：" + std::to_string(value)); }
@@ -189,6 +312,7 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
 }
 
 void MainUI::Update(float) {
+    FollowHpGhost();
     // As in any desktop game, Escape (or a pad's Start) pauses and resumes; only over a level in play,
     // and not while another screen lies over the HUD.
     const eng::Input& in = world().input();

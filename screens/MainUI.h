@@ -1,5 +1,8 @@
 #pragma once
 #include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
 
 #include "framework/PropertyElement.h"
 #include "screens/UIBase.h"
@@ -28,6 +31,14 @@ public:
     void UpdateProp3(int value);
     void UpdateProp4(int value);
     void UpdateLevel();
+    /// The score and the big score swell and settle back.
+    void PunchScore();
+    /// Names what the boss is about to do over it (world point `where`); an empty name hides it.
+    void ShowIntent(const std::string& name, eng::Vec3 where);
+    /// The freeze's remaining blows and the slow badge beside the boss (world point `where`).
+    void ShowBossStatus(int iceBlows, bool slowed, eng::Vec3 where);
+    /// The power bar and its marker run down to empty (the boss has died).
+    void DrainPower();
 
     /// A prop button: uses the prop, or at a count of 0 asks for a video that grants one.
     void onBtnProp(eng::GameObject* obj, const eng::PointerEventData& e);
@@ -48,9 +59,18 @@ public:
     eng::Image* powerImg = nullptr;
     eng::RectTransform* iconTf = nullptr;
     eng::Text* hpTxt = nullptr;
+    /// The hit points' trailing bar, which drains after the fill, and the power bar's glow.
+    eng::Image* hpGhost = nullptr;
+    eng::Image* powerGlow = nullptr;
 
 private:
     void UpdateProp(int index, int value);
+    /// Places a child of "boss" at the canvas point of a world point.
+    void PlaceOverBoss(const char* path, eng::Vec3 where, eng::Vec2 shift);
+    float pulse_ = 0;  // the power bar's throb, in turns
+    /// The hit points' trail drains down to the fill once the world's clock passes this (-1: still).
+    void FollowHpGhost();
+    double hpGhostHoldUntil_ = -1;
     /// The observables subscribed by AddEvent, kept so RemoveEvent unsubscribes from the same ones
     /// even after the progress was reset and its counters replaced.
     std::shared_ptr<PropertyElement<int>> watched_[6];

@@ -131,7 +131,28 @@ void UIManager::ShowTxt(const std::string& msg, eng::Color color, eng::Vec3 pos)
         world().tweens().Play(eng::tw::LocalMove(obj, {to.x, to.y, 0}, 0.5f)).SetEase(eng::Ease::OutBack);
     }
     if (text) ui_tween::Fade(text, 0, 0.5f).SetDelay(0.5f);
-    StartRoutine("TxtLife", DestroyAfter(obj, 1.2));
+    // By the world's clock rather than a routine of this manager: a burst of hits makes many of them.
+    world().Destroy(obj, 1.2f);
+}
+
+void UIManager::ShowBanner(const std::string& text, eng::Color color, eng::Vec3 pos) {
+    eng::GameObject* obj = Build("UI/Banner", canvasTf);
+    if (!obj) return;
+    auto* label = obj->GetComponent<eng::Text>();
+    if (label) {
+        label->text = text;
+        label->color = color;
+    }
+    eng::Vec2 at = WorldToCanvas(pos);
+    if (auto* rt = obj->GetComponent<eng::RectTransform>()) {
+        rt->anchoredPosition = at;
+        ui_tween::Anchor(rt, {at.x, at.y + 60}, 0.9f, eng::Ease::Linear);
+    }
+    obj->SetLocalScale({0.4f, 0.4f, 1});
+    world().tweens().Play(eng::tw::Scale(obj, 1, 0.22f)).SetEase(eng::Ease::OutBack);
+    if (label) ui_tween::Fade(label, 0, 0.3f).SetDelay(0.55f);
+    // Removed by the world's clock, not a routine of this manager: a banner is only a picture.
+    world().Destroy(obj, 0.9f);
 }
 
 eng::Routine UIManager::DestroyAfter(eng::Ref<eng::GameObject> obj, double seconds) {

@@ -53,6 +53,9 @@ public:
     void ShowTip(const std::string& msg);
     /// A floating coloured text at a world position.
     void ShowTxt(const std::string& msg, eng::Color color, eng::Vec3 pos);
+    /// A big word ("UI/Banner") centred on a world position: it springs in, rises a little and fades out
+    /// within 0.9 s. Drawn over the screens open now.
+    void ShowBanner(const std::string& text, eng::Color color, eng::Vec3 pos);
     /// Texts of the tips on screen now, oldest first (for the dump and tests).
     std::vector<std::string> TipsOnScreen() const;
     /// Where a world point (world units) shows on the canvas (canvas units, centre origin), through the

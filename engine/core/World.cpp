@@ -16,6 +16,7 @@ std::string DescribeObject(const GameObject* obj) { return obj ? obj->Path() : s
 
 World::World(uint64_t seed)
     : rng_(seed),
+      fxRng_(seed ^ 0x9E3779B97F4A7C15ull),
       input_(std::make_unique<Input>()),
       tweens_(std::make_unique<Tweens>(*this)),
       routines_(std::make_unique<RoutineScheduler>(*this)) {}

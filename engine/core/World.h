@@ -80,6 +80,10 @@ public:
     int64_t Frame() const { return frame_; }
 
     Random& Rng() { return rng_; }
+    /// A random source for presentation only (particles, jitter): seeded from the world's seed, so a
+    /// headless run draws the same pictures every time, and never read by game rules, so effects can
+    /// come and go without changing a single draw of Rng().
+    Random& FxRng() { return fxRng_; }
     Input& input() { return *input_; }
     Tweens& tweens() { return *tweens_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -155,6 +159,7 @@ private:
 
     int64_t frame_ = 0;
     Random rng_;
+    Random fxRng_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<RoutineScheduler> routines_;

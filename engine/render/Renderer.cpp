@@ -158,6 +158,7 @@ struct Cmd {
     float angle = 0;                       // degrees, clockwise on screen
     uint32_t rgba = 0;                     // colour and alpha modulation
     int flip = SDL_FLIP_NONE;
+    bool additive = false;  // added onto what lies under it (a flash) instead of blended over it
     // Where its texture comes from: a picture (loaded when painted) or a texture at hand.
     Picture* picture = nullptr;
     Texture fixed;
@@ -167,7 +168,8 @@ struct Cmd {
 
 bool SameDrawing(const Cmd& a, const Cmd& b) {
     return a.texId == b.texId && a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh && a.x == b.x &&
-           a.y == b.y && a.w == b.w && a.h == b.h && a.angle == b.angle && a.rgba == b.rgba && a.flip == b.flip;
+           a.y == b.y && a.w == b.w && a.h == b.h && a.angle == b.angle && a.rgba == b.rgba && a.flip == b.flip &&
+           a.additive == b.additive;
 }
 
 class SdlRenderer final : public Renderer {
@@ -571,7 +573,9 @@ void SdlRenderer::ListWorld(World& world) {
         float cs = std::cos(rad), sn = std::sin(rad);
         // Edges in world units (x along the picture, y downwards along it), then to screen (y down).
         Vec2 axw{cs * w, sn * w}, ayw{sn * h, -cs * h};
-        Vec2 centre = cam->WorldToScreen(o.Position());
+        // A shake and the picture's own offset move the drawing only (see SpriteRenderer::offset).
+        Vec3 at = o.Position();
+        Vec2 centre = cam->WorldToScreen({at.x + sr.offset.x + cam->shake.x, at.y + sr.offset.y + cam->shake.y, at.z});
         Cmd c;
         c.key = reinterpret_cast<uintptr_t>(&sr);
         c.rgba = Pack(sr.color);
@@ -582,7 +586,16 @@ void SdlRenderer::ListWorld(World& world) {
         float shown = std::max(size.x / std::max(px.x, 1.0f) * std::fabs(above.x) * std::max(1.0f, std::fabs(own.x)),
                                size.y / std::max(px.y, 1.0f) * std::fabs(above.y) * std::max(1.0f, std::fabs(own.y)));
         PictureFor(sr.sprite.get(), shown * ppu * scale_, &c);
-        Add(c, centre, {axw.x * ppu, -axw.y * ppu}, {ayw.x * ppu, -ayw.y * ppu}, false);
+        Vec2 ax{axw.x * ppu, -axw.y * ppu}, ay{ayw.x * ppu, -ayw.y * ppu};
+        Add(c, centre, ax, ay, false);
+        if (sr.flash > 0) {
+            // The same picture once more in additive light: bright parts go white, clear parts stay clear.
+            Cmd lit = c;
+            lit.key = c.key + 1;  // a key of its own (components are never one byte apart)
+            lit.additive = true;
+            lit.rgba = Pack({1, 1, 1, sr.color.a * std::min(sr.flash, 1.0f)});
+            Add(lit, centre, ax, ay, false);
+        }
     }
 }
 
@@ -754,7 +767,7 @@ void SdlRenderer::Paint(const Box& d, int ox, int oy) {
     bool covered = false;
     for (size_t i = cmds_.size(); i-- > 0;) {
         Cmd& c = cmds_[i];
-        if (!c.bounds.Meets(d) || !c.inner.Contains(d) || (c.rgba & 0xff) != 0xff) continue;
+        if (c.additive || !c.bounds.Meets(d) || !c.inner.Contains(d) || (c.rgba & 0xff) != 0xff) continue;
         if (TextureOf(c).opaque) {
             from = i;
             covered = true;
@@ -786,10 +799,12 @@ void SdlRenderer::Paint(const Box& d, int ox, int oy) {
         }
         SDL_SetTextureColorMod(t.texture, Uint8(c.rgba >> 24), Uint8(c.rgba >> 16), Uint8(c.rgba >> 8));
         SDL_SetTextureAlphaMod(t.texture, Uint8(c.rgba));
+        if (c.additive) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_ADD);
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r_, t.texture, &src, &dst);
         else
             SDL_RenderCopyExF(r_, t.texture, &src, &dst, c.angle, nullptr, SDL_RendererFlip(c.flip));
+        if (c.additive) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         Count(c.bounds.Intersect(d).Area());
     }
     SDL_RenderSetClipRect(r_, nullptr);

@@ -27,6 +27,13 @@ public:
     Vec2 size{0, 0};
     /// Mirror the picture horizontally.
     bool flipX = false;
+    /// Drawing only: the picture is drawn this far (world units) from its object. Bounds, visibility
+    /// and physics keep to the object's own place, so a nudge (a recoil, a fall into place) changes
+    /// nothing but the picture.
+    Vec2 offset{0, 0};
+    /// Drawing only: 0..1, how much of the picture is drawn again over itself in additive light (a
+    /// hit flash); 0 draws it once.
+    float flash = 0;
 
     /// Loads and shows the sprite at a resource path (through the world's resource store).
     void SetSprite(std::string_view path);
@@ -49,6 +56,9 @@ public:
 
     /// Half the view height in world units.
     float orthographicSize = 5;
+    /// Drawing only: the world's pictures are drawn moved by this much (world units, a screen shake);
+    /// the view, visibility and the screen-to-world conversions keep to the camera's own place.
+    Vec2 shake{0, 0};
     Color background{0.08f, 0.09f, 0.14f, 1};
 
     /// The camera drawing the world (the last created), or nullptr.

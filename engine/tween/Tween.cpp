@@ -14,6 +14,7 @@ float Evaluate(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InQuad: return t * t;
         case Ease::OutBack: {
             constexpr float c1 = 1.70158f, c3 = c1 + 1;
             float u = t - 1;

@@ -10,8 +10,8 @@ namespace eng {
 
 class GameObject;
 
-/// Easing curves. OutQuad is the default of every tween.
-enum class Ease { Linear, OutQuad, OutBack };
+/// Easing curves. OutQuad is the default of every tween; InQuad speeds up as it goes (a fall).
+enum class Ease { Linear, OutQuad, OutBack, InQuad };
 /// Maps linear progress 0..1 through an ease.
 float Evaluate(Ease ease, float t);
 

@@ -201,7 +201,8 @@ TEST_F(AttackTest, ChangeLightLiftsTheStackAroundThePiece) {
     expected[12] = "##.#......";
     expected[13] = "####.#....";
     EXPECT_EQ(Rows(), expected);
-    EXPECT_TRUE(SoundsSince(mark).empty());
+    // None of the named sounds: the rise is heard only as the rumble of our own.
+    EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"rumble"}));
 
     // A piece in the bottom row loses its board cells there like everything else.
     SetRows(13, {"#.........", ".........."});

@@ -1,5 +1,7 @@
 // What the boss shows on the screens: its hit points on the HUD, and the swap of the move buttons.
+#include "battle/BossFx.h"
 #include "battle_world.h"
+#include "board/BoardFx.h"
 #include "engine/ui/Ui.h"
 #include "screens/ControllerUI.h"
 #include "screens/MainUI.h"
@@ -22,6 +24,7 @@ protected:
         ASSERT_NE(hud, nullptr);
         w.Step();
     }
+    eng::GameObject* Widget(const std::string& path) const { return w.Find("Canvas/" + path); }
 };
 
 TEST_F(HudTest, HitPointTextFollowsCreationHitsAndDeathButNotHitsOnTheDead) {
@@ -53,6 +56,89 @@ TEST_F(HudTest, ChangeSwapsTheMoveButtonsAndDeathClosesTheControls) {
     boss->GetHit(100);
     w.Step();
     EXPECT_EQ(UIManager::Instance->GetUI<ControllerUI>("ControllerUI"), nullptr);
+}
+
+TEST_F(HudTest, TheComingBlowIsHeardNamedAndMarkedUntilItStrikes) {
+    SetRows(12, {"#.#.......", "..........", "##########"});
+    Enemy* boss = Boss(AttackType::DeleteOne, 1);  // 0.9 s of charge in the first cycle
+    eng::GameObject* intent = Widget("MainUI/boss/intent");
+    ASSERT_TRUE(intent);
+    size_t mark = SoundMark();
+    Steps(40);  // 74 %
+    EXPECT_FALSE(intent->ActiveSelf());
+    EXPECT_TRUE(SoundsSince(mark).empty());
+    Steps(5);  // past 80 %: heard once, named over the boss
+    EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"charge"}));
+    EXPECT_TRUE(intent->ActiveSelf());
+    EXPECT_EQ(intent->GetComponent<eng::Text>()->text, "重砸");
+    Steps(12);  // full: the wind-up marks the settled cells of the bottom three rows
+    ASSERT_EQ(boss->enemyType, EnemyType::attack);
+    eng::GameObject* fx = w.Find("BoardFx");
+    ASSERT_TRUE(fx);
+    int shown = 0;
+    for (eng::GameObject* m : fx->Children()) shown += m->Name() == "mark" && m->ActiveSelf();
+    EXPECT_EQ(shown, 12);
+    boss->PlayAttack();  // the blow: nothing left to show
+    w.Step();
+    EXPECT_FALSE(intent->ActiveSelf());
+    for (eng::GameObject* m : fx->Children()) EXPECT_FALSE(m->Name() == "mark" && m->ActiveSelf());
+    const std::vector<std::string> heard = SoundsSince(mark);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "charge"), 1);
+}
+
+TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesThePowerBar) {
+    Enemy* boss = Boss(AttackType::None, 1000, 400);
+    Steps(30);
+    hud->UpdatePower(0.6f);
+    boss->GetHit(100);
+    auto number = [&] {
+        for (eng::GameObject* o : UIManager::Instance->canvasTf->Children())
+            if (o->Name() == "HpTxt" && !o->IsDestroyed()) return o;
+        return static_cast<eng::GameObject*>(nullptr);
+    };
+    ASSERT_TRUE(number());
+    EXPECT_EQ(number()->GetComponent<eng::Text>()->text, "100");
+    EXPECT_FLOAT_EQ(hud->hpImg->fillAmount, 0.75f);
+    Steps(18);  // 0.3 s: the trail still shows what was lost
+    EXPECT_FLOAT_EQ(hud->hpGhost->fillAmount, 1);
+    Steps(30);
+    EXPECT_FLOAT_EQ(hud->hpGhost->fillAmount, 0.75f);
+    Steps(30);
+    EXPECT_FALSE(number());  // gone after 1.2 s
+
+    size_t mark = SoundMark();
+    boss->GetHit(300);  // the killing blow
+    EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"boss_down"}));
+    eng::GameObject* banner = UIManager::Instance->canvasTf->Children().back();
+    EXPECT_EQ(banner->Name(), "Banner");
+    EXPECT_EQ(banner->GetComponent<eng::Text>()->text, "击败！");
+    Steps(30);
+    EXPECT_FLOAT_EQ(hud->powerImg->fillAmount, 0);
+}
+
+TEST_F(HudTest, TheFreezeShowsItsIceWithTheBlowsItStillStopsAndTheSlowABadge) {
+    Enemy* boss = Boss(AttackType::DeleteOne, 1000);
+    eng::GameObject* ice = Widget("MainUI/boss/ice");
+    ASSERT_TRUE(ice);
+    EXPECT_FALSE(ice->ActiveSelf());
+    boss->cutSkillTime = 3;
+    boss->slowFlag = true;
+    w.Step();
+    EXPECT_TRUE(ice->ActiveSelf());
+    EXPECT_EQ(ice->Find("Num")->GetComponent<eng::Text>()->text, "3");
+    EXPECT_TRUE(Widget("MainUI/boss/slow")->ActiveSelf());
+    EXPECT_TRUE(boss->gameObject().Find("ice"));
+    size_t mark = SoundMark();
+    boss->PlayAttack();  // stopped by the ice
+    w.Step();
+    EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"ice_shatter"}));
+    EXPECT_EQ(ice->Find("Num")->GetComponent<eng::Text>()->text, "2");
+    boss->PlayAttack();
+    boss->PlayAttack();
+    w.Step();
+    EXPECT_FALSE(ice->ActiveSelf());
+    w.Step();
+    EXPECT_FALSE(boss->gameObject().Find("ice"));
 }
 
 }  // namespace

@@ -91,6 +91,35 @@ TEST_F(Clearing, SeparateFullRowsGoTogetherAndScoreAsOneLock) {
     EXPECT_EQ(game->SoldierCount(), 20u);
 }
 
+TEST_F(Clearing, ClearedRowsLightUpAndWhatLayAboveFallsIntoPlaceInThePictureOnly) {
+    Rows before = Empty();
+    before[10] = "....#.....";
+    before[11] = "...#......";
+    before[12] = "##########";
+    before[13] = "#........#";
+    before[14] = "##########";
+    PaintAll(before);
+    const eng::Vec3 home = map->blockArr[14][0]->gameObject().LocalPosition();
+    ASSERT_TRUE(game->CheckDelete());
+    const float row = Defines::Offset * 0.62f;  // one row, in world units
+    auto offset = [&](int r, int c) { return map->blockArr[size_t(r)][size_t(c)]->sp->offset; };
+    // Each settled cell is drawn where its block was, the rows it fell above its place.
+    EXPECT_NEAR(offset(14, 0).y, row, 1e-4);
+    EXPECT_NEAR(offset(12, 4).y, 2 * row, 1e-4);
+    EXPECT_EQ(offset(14, 5), (eng::Vec2{0, 0}));  // an empty cell stays put
+    EXPECT_EQ(map->blockArr[14][0]->gameObject().LocalPosition(), home);
+    eng::GameObject* fx = w.Find("BoardFx");
+    ASSERT_TRUE(fx);
+    EXPECT_EQ(fx->Children().size(), 20u);  // the cleared cells' pictures, lit
+    Steps(8);
+    map->ChangeType(14, 0, BlockType::Obstacle);  // a rock landing mid-fall kills the cell's own tweens
+    Steps(6);
+    EXPECT_EQ(offset(14, 0), (eng::Vec2{0, 0}));  // home within a quarter of a second
+    EXPECT_EQ(offset(12, 4), (eng::Vec2{0, 0}));
+    Steps(10);
+    EXPECT_TRUE(fx->Children().empty());  // and the lit pictures gone within 0.4 s
+}
+
 TEST_F(Clearing, RewardsByRowsClearedAtOnce) {
     struct Case {
         int rows, score, gold;

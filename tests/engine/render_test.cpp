@@ -565,3 +565,55 @@ TEST(GlProbe, TellsTheOpenGLRendererFromAChildProcessAndKnowsTheProcessorDrawnOn
     for (const char* name : {"", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1060/PCIe/SSE2"})
         EXPECT_FALSE(SoftwareGl(name)) << name;
 }
+
+TEST(OffscreenRender, DrawOffsetFlashAndShakeMoveAndLightOnlyThePictures) {
+    UseDummyVideo();
+    log::SetStderr(false);
+    TempAssets assets;
+    assets.Svg("World/grey", RectSvg(100, 100, "#606060"));
+    Resources res(assets.root.string());
+    World w;
+    w.resources = &res;
+    w.screenWidth = 200;
+    w.screenHeight = 400;
+    InstallEngineSystems(w);
+    Camera* cam = MakeCamera(w, {0, 0, -10}, 5);  // 40 px a unit, centre (100, 200)
+    cam->background = {0, 0.5f, 0, 1};
+    SpriteRenderer* lit = MakeSprite(w, "lit", "World/grey", {-1, 0, 0});
+    SpriteRenderer* nudged = MakeSprite(w, "nudged", "World/grey", {1, 0, 0});
+    lit->flash = 1;
+    nudged->offset = {0, 1};
+    auto draw = [&](const char* name) {
+        auto r = Renderer::Offscreen(200, 400, 200, 400);
+        r->Draw(w);
+        std::string file = (assets.root / name).string();
+        std::string err;
+        EXPECT_TRUE(r->SavePng(file, &err)) << err;
+        return file;
+    };
+    {
+        Picture p(draw("still.png"));
+        ASSERT_TRUE(p.s);
+        EXPECT_TRUE(Near(p, 60, 200, 0xc0c0c0, 24));   // the grey drawn again in additive light
+        EXPECT_TRUE(Near(p, 140, 160, 0x606060, 12));  // drawn a unit up from its object
+        EXPECT_TRUE(Near(p, 140, 200, 0x008000, 12));  // nothing where the object is
+    }
+    // The object has not moved: its bounds and visibility are where it is, even when drawn far off.
+    nudged->offset = {20, 0};
+    w.Step();
+    EXPECT_TRUE(nudged->visible);
+    Vec2 lo, hi;
+    ASSERT_TRUE(SpriteBounds(*nudged, &lo, &hi));
+    EXPECT_NEAR(lo.x, 0.5f, kEps);
+
+    // A shake moves every world picture, not the view.
+    nudged->offset = {0, 0};
+    cam->shake = {0.5f, 0};
+    Picture shaken(draw("shaken.png"));
+    ASSERT_TRUE(shaken.s);
+    EXPECT_TRUE(Near(shaken, 80, 200, 0xc0c0c0, 24));
+    EXPECT_TRUE(Near(shaken, 160, 200, 0x606060, 12));
+    Vec3 centre = cam->ScreenToWorld({100, 200});
+    EXPECT_NEAR(centre.x, 0, kEps);
+    log::SetStderr(true);
+}

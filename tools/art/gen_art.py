@@ -43,6 +43,11 @@ def sprites():
     out += [
         ("Effect/fireball", pieces.fireball),
         ("Effect/stone", pieces.stone),
+        ("Effect/spark", pieces.spark),
+        ("Effect/chip", pieces.chip),
+        ("Effect/shard", pieces.shard),
+        ("Effect/ice", pieces.ice),
+        ("Board/warn", pieces.warn_cell),
         ("Scene/background", scene.background),
         ("Scene/ground", scene.ground),
     ]

@@ -17,11 +17,20 @@ def tile(d, x, y, s, top, bottom, border, r=12, sw=2.5):
     ]
 
 
+def empty_slot(x, y, fill):
+    """The empty-cell look at (x, y) of a 90 px slot; `fill` is the tile's gradient."""
+    top = "#333b66"
+    return [
+        rect(x + 4, y + 4, 82, 82, 13, fill=fill, stroke="#4a5488", sw=2.5),
+        path("M%g,%g Q%g,%g %g,%g H%g" % (x + 9, y + 21, x + 9, y + 9, x + 21, y + 9, x + 69),
+             stroke=lighten(top, 0.25), sw=2, op=0.55),
+        rect(x + 30, y + 30, 30, 30, 8, fill="#ffffff", stroke=None, op=0.03),
+    ]
+
+
 def board_cell():
     d = Doc(90, 90)
-    body = tile(d, 4, 4, 82, "#333b66", "#232846", "#4a5488", r=13)
-    body.append(rect(30, 30, 30, 30, 8, fill="#ffffff", stroke=None, op=0.03))
-    return d, body
+    return d, empty_slot(0, 0, d.lin([(0, "#333b66"), (1, "#232846")]))
 
 
 def board_frame():
@@ -83,6 +92,12 @@ def board_bg():
         rect(26, 26, w - 52, h - 56, 24, fill=d.lin([(0, "#1d2140"), (1, "#141730")]), stroke=OUT, sw=5),
         rect(30, 30, w - 60, h - 64, 21, stroke="#3b4477", sw=2.5),
     ]
+    # The empty cells once more under the cells themselves: a cell drawn away from its place for a
+    # moment (rows falling into place) shows an empty slot where it stands, not a hole.
+    slot = d.lin([(0, "#333b66"), (1, "#232846")])
+    for row in range(15):
+        for col in range(10):
+            body += empty_slot(30 + 90 * col, 30 + 90 * row, slot)
     # rivets on the wooden frame
     for x in (16, w - 16):
         for y in range(80, h - 60, 210):
@@ -508,3 +523,49 @@ def stone():
             line(41, 3, 41, 12, stroke="#ffffff", sw=3, op=0.6)]
     body += boulder(d, 30, 34, 24, seed=3, light="#d9d2c6", mid="#a0958a", dark="#5e5550")
     return d, body
+
+
+def spark():
+    """A white four-pointed spark with a soft core; tinted per particle."""
+    d = Doc(40, 40)
+    return d, [circle(20, 20, 12, fill=d.rad([(0, "#ffffff", 0.9), (1, "#ffffff", 0)]), stroke=None),
+               sparkle(20, 20, 19, fill="#ffffff")]
+
+
+def chip():
+    """A rock chip: a small angular shard of stone."""
+    d = Doc(40, 40)
+    return d, [poly([(8, 14), (22, 5), (35, 15), (31, 32), (14, 35)], fill=d.lin([(0, "#e4e7ee"), (1, "#6d7382")]),
+                    stroke=OUT, sw=3),
+               poly([(8, 14), (22, 5), (24, 18)], fill="#ffffff", stroke=None, op=0.45)]
+
+
+def shard():
+    """An ice shard: a pale splinter, white enough to tint."""
+    d = Doc(40, 40)
+    return d, [poly([(20, 2), (29, 16), (22, 38), (12, 20)], fill=d.lin([(0, "#ffffff"), (1, "#bfeeff")]),
+                    stroke="#5cc3f0", sw=2.5),
+               line(20, 6, 19, 30, stroke="#ffffff", sw=2, op=0.9)]
+
+
+def ice():
+    """The freeze on a boss: a block of clear ice with facets, mostly see-through."""
+    d = Doc(220, 220)
+    body = [path(smooth([(40, 200), (22, 120), (48, 44), (110, 14), (176, 40), (200, 118), (182, 200)]),
+                 fill=d.lin([(0, "#ffffff", 0.55), (0.5, "#bdefff", 0.3), (1, "#5cc3f0", 0.45)], 0, 0, 1, 1),
+                 stroke="#e8fbff", sw=6),
+            polyline([(48, 44), (96, 92), (110, 14)], stroke="#ffffff", sw=3, op=0.7),
+            polyline([(96, 92), (176, 40)], stroke="#ffffff", sw=3, op=0.6),
+            polyline([(96, 92), (40, 200)], stroke="#9fe3ff", sw=3, op=0.6),
+            polyline([(96, 92), (150, 200)], stroke="#9fe3ff", sw=3, op=0.5),
+            ellipse(74, 62, 22, 10, fill="#ffffff", stroke=None, op=0.6, transform="rotate(-40 74 62)"),
+            sparkle(168, 70, 12), sparkle(60, 150, 8)]
+    return d, body
+
+
+def warn_cell():
+    """The cell a coming blow will strike: a red frame with a glowing inside."""
+    d = Doc(90, 90)
+    return d, [rect(5, 5, 80, 80, 13, fill=d.rad([(0, "#ff3b3b", 0.05), (1, "#ff3b3b", 0.45)]), stroke=None),
+               rect(5, 5, 80, 80, 13, stroke="#ff4a3a", sw=8, op=0.55),
+               rect(5, 5, 80, 80, 13, stroke="#ffd0c8", sw=3)]

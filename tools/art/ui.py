@@ -58,7 +58,11 @@ def bar(kind):
         return d, [rect(2, 2, w - 4, h - 4, 18, fill="#3a2f55", stroke=OUT, sw=4),
                    rect(6, 6, w - 12, h - 12, 14, fill="#171226", stroke=None),
                    rect(10, h - 12, w - 20, 4, 2, fill="#ffffff", stroke=None, op=0.08)]
-    top, bot = {"hp": ("#ff8a7a", "#d8243a"), "power": ("#8fc0ff", "#7446ff")}[kind]
+    if kind == "glow":
+        # laid over a bar's fill and faded in and out: the fill lights up
+        return d, [rect(4, 4, w - 8, h - 8, 15, fill=d.lin([(0, "#ffffff"), (1, "#e8e0ff")]), stroke=None)]
+    top, bot = {"hp": ("#ff8a7a", "#d8243a"), "power": ("#8fc0ff", "#7446ff"),
+                "ghost": ("#fff6d8", "#ffc27a")}[kind]
     return d, [rect(4, 4, w - 8, h - 8, 15, fill=d.lin([(0, top), (1, bot)]), stroke=None),
                rect(12, 8, w - 24, 8, 4, fill="#ffffff", stroke=None, op=0.45),
                rect(4, h - 12, w - 8, 8, 4, fill=darken(bot, 0.2), stroke=None, op=0.5)]
@@ -308,6 +312,8 @@ def sprites():
         ("UI/bar_bg", lambda: bar("bg")),
         ("UI/bar_hp", lambda: bar("hp")),
         ("UI/bar_power", lambda: bar("power")),
+        ("UI/bar_ghost", lambda: bar("ghost")),
+        ("UI/bar_glow", lambda: bar("glow")),
         ("UI/power_marker", power_marker),
         ("UI/ad_badge", ad_badge),
         ("UI/btn_left", lambda: round_button(200, *blue, glyph_arrow("left"))),

@@ -837,6 +837,224 @@ Buffer MakeTitleMusic() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Effects of the game's own feedback: warnings, impacts and rewards beyond the named sounds.
+
+// Two, three or four rows at once: a fast climbing run of chimes into a bright held chord.
+Buffer MakeLines() {
+    Buffer out(Samples(0.75), 0);
+    const double run[] = {79, 84, 88, 91, 96};  // G5 C6 E6 G6 C7
+    for (int i = 0; i < 5; ++i) AddAt(out, i * 0.035, Chime(MidiHz(run[i]), 0.3, 0.08), 0.55);
+    for (double n : {84.0, 88.0, 91.0, 96.0}) AddAt(out, 0.2, Chime(MidiHz(n), 0.55, 0.28), 0.5);
+    Rng rng(31);
+    Svf air;
+    AddAt(out, 0.0,
+          Render(0.22,
+                 [&](double t) {
+                     return air.Bp(rng.Bipolar(), 1500 + 5000 * Clamp01(t / 0.2), 2) * SmoothStep(0, 0.2, t) * 0.5;
+                 }),
+          1.0);
+    Reverb room(0.72, 0.3, 0.28);
+    ProcessOnce(out, 0.0, [&](double x) { return room(x); });
+    FitLength(out, 0.75);
+    Fade(out, 0, 0.12);
+    Normalize(out, -1.5);
+    return out;
+}
+
+// The boss's power nears full: a low hum winding up, throbbing faster as it rises.
+Buffer MakeCharge() {
+    Phase saw, sub, lfo;
+    Svf tone;
+    Buffer out = Render(0.8, [&](double t) {
+        const double u = Clamp01(t / 0.8);
+        const double hz = 110 * std::pow(2.0, 1.6 * u);
+        const double throb = 0.55 + 0.45 * Sine(lfo.Tick(6 + 18 * u));
+        const double v = tone.Lp(Saw(saw.Tick(hz), hz), 400 + 2600 * u, 2.5) + 0.5 * Sine(sub.Tick(hz / 2));
+        return v * throb * SmoothStep(0, 0.1, t) * (1 - SmoothStep(0.7, 0.8, t));
+    });
+    Normalize(out, -5);
+    return out;
+}
+
+// A falling stone settles on the stack: a dull knock of stone on stone with a spray of grit.
+Buffer MakeStoneLand() {
+    Rng rng(32);
+    Phase thump;
+    Svf grit, knock;
+    Buffer out = Render(0.3, [&](double t) {
+        const double low = Sine(thump.Tick(70 + 90 * Decay(t, 0.02))) * Decay(t, 0.06);
+        const double n = rng.Bipolar();
+        const double k = knock.Bp(n, 1100, 3) * Decay(t, 0.012) * 0.9;
+        const double g = grit.Hp(n, 3000) * Decay(t, 0.05) * (rng.Next() < 0.3 ? 1 : 0.2) * 0.35;
+        return (low + k + g) * Attack(t, 0.001);
+    });
+    Fade(out, 0, 0.05);
+    Normalize(out, -2);
+    return out;
+}
+
+// The stack heaves up a row: a deep rumble of the ground, swelling and shaking.
+Buffer MakeRumble() {
+    Rng rng(33);
+    Svf ground, body;
+    Phase deep, wob;
+    Buffer out = Render(0.6, [&](double t) {
+        const double env = SmoothStep(0, 0.06, t) * std::exp(-std::max(0.0, t - 0.18) / 0.16);
+        const double shake = 0.6 + 0.4 * Sine(wob.Tick(13));
+        const double n = rng.Bipolar();
+        const double v = ground.Lp(n, 140, 1.2) * 2.6 + body.Bp(n, 420, 1.5) * 0.5 + Sine(deep.Tick(42)) * 0.6;
+        return std::tanh(1.5 * v * env * shake);
+    });
+    Fade(out, 0.002, 0.08);
+    Normalize(out, -1.5);
+    return out;
+}
+
+// A brass-like note: a saw through a low-pass that opens with the attack, a touch of vibrato.
+Buffer Horn(double hz, double gate, double cutoff) {
+    Phase a, b, vib;
+    Svf f;
+    return Render(gate + 0.35, [&](double t) {
+        const double v = 1 + 0.004 * Sine(vib.Tick(5.5)) * SmoothStep(0.1, 0.3, t);
+        const double env = Adsr(t, 0.02, 0.15, 0.7, 0.12, gate);
+        const double x = Saw(a.Tick(hz * v), hz) + 0.6 * Saw(b.Tick(hz * v * Cents(7)), hz);
+        return f.Lp(x, 300 + cutoff * (0.3 + 0.7 * env), 0.9) * env;
+    });
+}
+
+// The killing blow: a heavy impact and a short rising horn call.
+Buffer MakeBossDown() {
+    Rng rng(34);
+    Buffer out(Samples(1.1), 0);
+    Phase boom;
+    Svf burst;
+    AddAt(out, 0,
+          Render(0.6,
+                 [&](double t) {
+                     const double low = Sine(boom.Tick(38 + 120 * Decay(t, 0.05))) * Decay(t, 0.22);
+                     const double n = burst.Lp(rng.Bipolar(), 200 + 6000 * Decay(t, 0.04)) * Decay(t, 0.12) * 0.9;
+                     return std::tanh(1.8 * (low + n));
+                 }),
+          1.0);
+    const double notes[] = {67, 72, 76};  // G4 C5 E5, then the C major chord
+    for (int i = 0; i < 3; ++i) AddAt(out, 0.1 + 0.09 * i, Horn(MidiHz(notes[i]), 0.08, 2500), 0.3);
+    for (double n : {60.0, 64.0, 67.0, 72.0}) AddAt(out, 0.38, Horn(MidiHz(n), 0.4, 2200), 0.22);
+    Reverb room(0.75, 0.35, 0.25);
+    ProcessOnce(out, 0, [&](double x) { return room(x); });
+    FitLength(out, 1.1);
+    Fade(out, 0.001, 0.2);
+    Normalize(out, -1);
+    return out;
+}
+
+// The bomb: a big blast, a deep drop of the ground and debris raining after.
+Buffer MakeBomb() {
+    Rng rng(35);
+    Svf body, rumble, crackleBand;
+    Phase thump;
+    double crackle = 0;
+    Buffer out = Render(0.9, [&](double t) {
+        const double n = rng.Bipolar();
+        const double burst = body.Lp(n, 150 + 7000 * Decay(t, 0.06), 0.8) * Attack(t, 0.002) * Decay(t, 0.22);
+        const double low = Sine(thump.Tick(32 + 120 * Decay(t, 0.05))) * Decay(t, 0.2) * 1.2;
+        const double rum = rumble.Lp(rng.Bipolar(), 110) * Decay(t, 0.4) * 2.2;
+        if (rng.Next() < 0.006 * Decay(t - 0.1, 0.3)) crackle = 1;
+        crackle *= 0.92;
+        const double crack = crackleBand.Bp(crackle * rng.Bipolar(), 2400, 1.4) * 0.9;
+        return std::tanh(1.8 * (burst + low + rum + crack));
+    });
+    Reverb room(0.7, 0.35, 0.18);
+    ProcessOnce(out, 0, [&](double x) { return room(x); });
+    FitLength(out, 0.9);
+    Fade(out, 0.001, 0.15);
+    Normalize(out, -1);
+    return out;
+}
+
+// Ice stops a blow and breaks: a crack and a spill of bright glassy pings.
+Buffer MakeShatter() {
+    Rng rng(36);
+    Buffer out(Samples(0.55), 0);
+    Svf crack;
+    AddAt(out, 0, Render(0.12, [&](double t) { return crack.Hp(rng.Bipolar(), 2500) * Decay(t, 0.025); }), 0.8);
+    for (int i = 0; i < 14; ++i) {
+        const double start = 0.01 + 0.3 * std::pow(rng.Next(), 1.6);
+        const double hz = 2600 + 4200 * rng.Next();
+        Phase p, q;
+        AddAt(out, start,
+              Render(0.12,
+                     [&](double t) {
+                         return (Sine(p.Tick(hz)) + 0.4 * Sine(q.Tick(hz * 2.31))) * Attack(t, 0.001) * Decay(t, 0.03);
+                     }),
+              0.22 * (1 - 0.5 * rng.Next()));
+    }
+    Reverb room(0.7, 0.2, 0.25);
+    ProcessOnce(out, 0, [&](double x) { return room(x); });
+    FitLength(out, 0.55);
+    Fade(out, 0.001, 0.1);
+    Normalize(out, -2);
+    return out;
+}
+
+// The hammer knocks a rock out: a hard wooden-metal tock and the crunch of stone.
+Buffer MakeHammer() {
+    Rng rng(37);
+    Phase tock, ring;
+    Svf crunch;
+    Buffer out = Render(0.25, [&](double t) {
+        const double hit =
+            Sine(tock.Tick(520 + 300 * Decay(t, 0.01))) * Decay(t, 0.03) + 0.3 * Sine(ring.Tick(2300)) * Decay(t, 0.05);
+        const double c = crunch.Bp(rng.Bipolar(), 1500, 1.2) * Decay(t - 0.01, 0.05) * (t > 0.01 ? 1 : 0);
+        return (hit + c) * Attack(t, 0.0008);
+    });
+    Fade(out, 0, 0.04);
+    Normalize(out, -2);
+    return out;
+}
+
+// Victory: a short fanfare on horns over a drum roll, ending on a held major chord.
+Buffer MakeVictory() {
+    Buffer out(Samples(2.6), 0);
+    const struct {
+        double at, note, len;
+    } call[] = {{0.0, 67, 0.12}, {0.15, 67, 0.12}, {0.3, 67, 0.12}, {0.45, 72, 0.45},
+                {0.95, 70, 0.2}, {1.18, 74, 0.2},  {1.4, 72, 0.9}};
+    for (const auto& c : call) AddAt(out, c.at, Horn(MidiHz(c.note), c.len, 2800), 0.35);
+    for (double n : {60.0, 64.0, 67.0}) AddAt(out, 1.4, Horn(MidiHz(n), 0.9, 1800), 0.2);
+    for (int i = 0; i < 10; ++i) AddAt(out, 0.9 + 0.05 * i, Snare(0.15 + 0.03 * i, 40 + uint64_t(i)), 1.0);
+    AddAt(out, 1.4, Kick(), 0.8);
+    AddAt(out, 1.4, Snare(0.7, 60), 1.0);
+    Reverb room(0.78, 0.35, 0.28);
+    ProcessOnce(out, 0, [&](double x) { return room(x); });
+    FitLength(out, 2.6);
+    Fade(out, 0.001, 0.4);
+    Normalize(out, -1);
+    return out;
+}
+
+// Defeat: a falling horn line over a low drone that fades with the board.
+Buffer MakeDefeat() {
+    Buffer out(Samples(1.8), 0);
+    const double line[] = {67, 66, 65};
+    for (int i = 0; i < 3; ++i) AddAt(out, 0.28 * i, Horn(MidiHz(line[i]), 0.2, 1400), 0.3);
+    AddAt(out, 0.84, Horn(MidiHz(64), 0.6, 1100), 0.32);
+    Phase drone, drone2;
+    AddAt(out, 0,
+          Render(1.8,
+                 [&](double t) {
+                     return (Sine(drone.Tick(MidiHz(40))) + 0.5 * Sine(drone2.Tick(MidiHz(47)))) *
+                            SmoothStep(0, 0.3, t) * (1 - SmoothStep(1.2, 1.8, t)) * 0.25;
+                 }),
+          1.0);
+    Reverb room(0.78, 0.4, 0.25);
+    ProcessOnce(out, 0, [&](double x) { return room(x); });
+    FitLength(out, 1.8);
+    Fade(out, 0.001, 0.3);
+    Normalize(out, -2);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Output
 
 void PutU16(std::vector<uint8_t>& v, uint32_t x) {
@@ -913,6 +1131,17 @@ int main(int argc, char** argv) {
         {"pop", MakePop, false},
         {"bgm2", MakeBattleMusic, true},
         {"login", MakeTitleMusic, true},
+        // Our own, after the named ones (each file's dither seed follows its place in this list).
+        {"lines", MakeLines, false},
+        {"charge", MakeCharge, false},
+        {"stone_land", MakeStoneLand, false},
+        {"rumble", MakeRumble, false},
+        {"boss_down", MakeBossDown, false},
+        {"bomb", MakeBomb, false},
+        {"ice_shatter", MakeShatter, false},
+        {"hammer", MakeHammer, false},
+        {"victory", MakeVictory, false},
+        {"defeat", MakeDefeat, false},
     };
     uint64_t seed = 1;
     for (const Sound& s : sounds) {
