@@ -88,7 +88,7 @@ void GlProbe::Stop() {
     fd_ = pid_ = -1;
 }
 
-std::optional<std::string> GlProbe::Result(int timeoutMs) {
+std::optional<std::string> GlProbe::Result([[maybe_unused]] int timeoutMs) {  // unused without the probe process
     std::optional<std::string> out;
 #ifdef VELKARO_FORK_PROBE
     if (fd_ < 0) return out;
