@@ -1,7 +1,6 @@
 #include "ads/RewardGameVideoAd.h"
 
 #include "board/GameManager.h"
-#include "screens/UIManager.h"
 
 #include <exception>
 #include <memory>
@@ -55,19 +54,12 @@ void RewardGameVideoAd::ShowRewardAd() {
 }
 
 void RewardGameVideoAd::HoldLevelForVideo() {
-    // Only a level being played: a paused one, or the result screens, stay as they are.
+    // The video holds a level under way, paused or not, so that one paused meanwhile stays paused
+    // when the video goes. Between levels (the result screens' videos) there is nothing to hold.
     auto* gm = GameManager::Get();
-    auto* ui = UIManager::Get();
-    if (!gm || !ui || !ui->Find("ControllerUI") || !gm->IsPlaying()) return;
-    gm->PlayController(false);
-    holdingLevel_ = true;
+    if (gm && gm->Phase() == LevelPhase::running) gm->Pause(PauseHolder::Video);
 }
 
 void RewardGameVideoAd::ReleaseLevelAfterVideo() {
-    if (!holdingLevel_) return;
-    holdingLevel_ = false;
-    // The level may have ended meanwhile (a boss beaten by soldiers already on their way).
-    auto* gm = GameManager::Get();
-    auto* ui = UIManager::Get();
-    if (gm && ui && ui->Find("ControllerUI")) gm->PlayController(true);
+    if (auto* gm = GameManager::Get()) gm->Resume(PauseHolder::Video);
 }

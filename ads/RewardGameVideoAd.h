@@ -28,12 +28,11 @@ public:
     void ShowRewardAd();
 
     SDKManager& manager() const { return manager_; }
-    /// The level in play holds still while a video shows over it (as the app would be paused under a
-    /// real kit's video), and goes on when the video is gone.
+    /// The level holds still while a video shows over it (as the app would be paused under a real
+    /// kit's video): the video is one of the level's pause holders, let go when the video is gone.
     void HoldLevelForVideo();
     void ReleaseLevelAfterVideo();
 
 private:
     SDKManager& manager_;
-    bool holdingLevel_ = false;
 };

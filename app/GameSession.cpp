@@ -213,6 +213,13 @@ nlohmann::json GameSession::Dump() const {
     auto* focus = world_->GetSystem<eng::FocusSystem>();
     eng::GameObject* focused = focus ? focus->Focused(*world_) : nullptr;
     d["focus"] = focused ? nlohmann::json(WidgetPath(focused)) : nlohmann::json(nullptr);
+    if (auto* gm = GameManager::Instance) {
+        nlohmann::json holders = nlohmann::json::array();
+        for (PauseHolder h : gm->Holds().Holders()) holders.push_back(std::string(PauseHolderName(h)));
+        d["flow"] = {{"phase", LevelPhaseName(gm->Phase())}, {"playing", gm->IsPlaying()}, {"pausedBy", holders}};
+    } else {
+        d["flow"] = nullptr;
+    }
     if (prefs_->Has("saveData")) {
         auto parsed = nlohmann::json::parse(prefs_->GetString("saveData"), nullptr, false);
         d["saved"] = parsed.is_discarded() ? nlohmann::json(nullptr) : parsed;

@@ -13,6 +13,12 @@
 
 namespace {
 
+// The level holds its boss while it is paused or ending: the boss then starts no charge of its own.
+bool HeldByLevel() {
+    GameManager* gm = GameManager::Instance;  // a boss outside a level (tests) charges freely
+    return gm && gm->HoldsBoss();
+}
+
 int Cycle() {
     auto* role = RoleManaager::Instance;
     return role && role->Pericycle ? role->Pericycle->Value() : 1;
@@ -44,7 +50,8 @@ void Enemy::Start() {
     curPower = 0;
     // Later cycles charge faster: 0.9 of the base time in cycle 1, down to 0.1 from cycle 9 on.
     maxPower = data.Power * std::max(1.0f - 0.1f * float(Cycle()), 0.1f);
-    enemyController(true);
+    // A level paused in the step that made this boss (the notice of a new cycle) starts it on resuming.
+    if (!HeldByLevel()) enemyController(true);
 }
 
 void Enemy::Update(float dt) {
@@ -59,7 +66,13 @@ void Enemy::Update(float dt) {
                 ChangeType(EnemyType::idle);
                 curPower = 0;
                 isPlayFlag = false;
-                enemyController(true);
+                // An attack that ends while the level is paused leaves the boss idle with no charge:
+                // restarting here would let a paused boss strike again and again. Play resuming
+                // starts the charge (PlayController -> enemyController).
+                if (HeldByLevel())
+                    hud::UpdatePower(0);
+                else
+                    enemyController(true);
             }
             break;
         case EnemyType::idle:

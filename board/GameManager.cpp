@@ -81,6 +81,9 @@ void GameManager::OnStartGame() {
     currentTetris->DrawMe();
     currentTetris->DrawFrame();
 
+    // A level started over another keeps one fall: a second routine would drop pieces twice as fast.
+    StopRoutine(kFallRoutine);
+    phase_ = LevelPhase::running;
     isPlayFlag = false;
     PlayController(true);
     AddEvents();
@@ -112,6 +115,10 @@ bool GameManager::IsGameOver() {
 }
 
 void GameManager::PlayController(bool play) {
+    // An ending level stays stopped (a pause and resume during its teardown must not bring back the
+    // fall or the boss's strikes), and a held one stays still until its last holder lets go.
+    if (phase_ != LevelPhase::running || gameObject().IsDestroyed()) return;
+    if (play && pause_.Held()) return;
     if (play == isPlayFlag) return;
     isPlayFlag = play;
     if (play)
@@ -156,6 +163,36 @@ eng::Routine GameManager::AutoMoveDown() {
 void GameManager::OnReset() {
     StopAllRoutines();
     RemoveEvents();
+    if (phase_ == LevelPhase::running) phase_ = LevelPhase::ending;
+}
+
+void GameManager::Pause(PauseHolder who) {
+    pause_.Hold(who);
+    PlayController(false);
+}
+
+void GameManager::Resume(PauseHolder who) {
+    if (pause_.Release(who)) PlayController(true);
+}
+
+void GameManager::SetPaused(PauseHolder who, bool held) {
+    if (held)
+        Pause(who);
+    else
+        Resume(who);
+}
+
+bool GameManager::HoldsBoss() const {
+    return phase_ == LevelPhase::ending || (phase_ == LevelPhase::running && !isPlayFlag);
+}
+
+const char* LevelPhaseName(LevelPhase phase) {
+    switch (phase) {
+        case LevelPhase::none: return "none";
+        case LevelPhase::running: return "running";
+        case LevelPhase::ending: return "ending";
+    }
+    return "?";
 }
 
 void GameManager::AddEvents() {
@@ -174,30 +211,35 @@ void GameManager::RemoveEvents() {
     EventMgr::onFastDown = nullptr;
 }
 
-// A refused move still clicks, so the player hears the press.
+// A refused move still clicks, so the player hears the press; a paused level takes no moves at all,
+// so nobody plans at leisure behind the pause panel.
 void GameManager::onLeft() {
+    if (Paused()) return;
     sound::Effect(kMoveSound);
     if (currentTetris && currentTetris->IsCanMove(Direction::Left)) currentTetris->MoveByDir(Direction::Left);
 }
 
 void GameManager::onRight() {
+    if (Paused()) return;
     sound::Effect(kMoveSound);
     if (currentTetris && currentTetris->IsCanMove(Direction::Right)) currentTetris->MoveByDir(Direction::Right);
 }
 
 void GameManager::onDown() {
+    if (Paused()) return;
     sound::Effect(kMoveSound);
     if (currentTetris && currentTetris->IsCanMove(Direction::Down)) currentTetris->MoveByDir(Direction::Down);
 }
 
 void GameManager::onRotate() {
+    if (Paused()) return;
     sound::Effect(kMoveSound);
     if (currentTetris) currentTetris->Rotate();
 }
 
 void GameManager::onFastDown() {
     // Drops onto the outline without locking: the lock comes at the next fall step.
-    if (!currentTetris) return;
+    if (!currentTetris || Paused()) return;
     while (currentTetris->IsCanMove(Direction::Down)) currentTetris->MoveByDir(Direction::Down);
 }
 

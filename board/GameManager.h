@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/BlockType.h"
+#include "board/LevelPause.h"
 #include "board/Rules.h"
 #include "board/TetrisBase.h"
 #include "engine/core/GameObject.h"
@@ -10,8 +11,21 @@
 #include "engine/routine/Routine.h"
 #include "framework/SingleBase.h"
 
+/// Where the game is with its level.
+enum class LevelPhase {
+    none,     ///< no level has started yet
+    running,  ///< a level is played (or paused: see GameManager::Paused)
+    ending,   ///< the level is over: lost, its boss beaten, or left for the title. From then until the
+              ///< next level starts (through the board's teardown, the wait for the last soldiers and
+              ///< the result screen) its fall is stopped for good and nothing restarts it or the boss.
+};
+
 /// Runs one level: spawns pieces, drops them one row per fall interval, applies the player's moves,
 /// locks them, clears rows and sends soldiers, and detects defeat and (with the boss) victory.
+///
+/// Pausing goes through holders (LevelPause): whatever keeps the level still takes its hold with
+/// Pause(who) and lets go with Resume(who); the level runs again only when no holder is left, and
+/// never while it is ending. While it is paused the piece's input handlers do nothing.
 class GameManager : public SingleBase<GameManager> {
 public:
     static constexpr std::string_view kName = "GameManager";
@@ -22,12 +36,29 @@ public:
     /// The falling piece that attacks and props act on (null before the first level).
     std::unique_ptr<TetrisBase> currentTetris;
 
-    /// Sets up and starts a level.
+    /// Sets up and starts a level (with one fall routine, whatever ran before).
     void OnStartGame();
-    /// Pauses (false) or resumes (true) the fall routine and the boss's charging.
+    /// Stops (false) or starts (true) the fall routine and the boss's charging. Does nothing while no
+    /// level runs (none or ending), and `true` does nothing while a holder pauses the level. Screens
+    /// pause through Pause and Resume; this is the switch those two use.
     void PlayController(bool play);
-    /// Stops the fall routine and clears the input hooks.
+    /// Stops the fall routine and clears the input hooks: the level is ending.
     void OnReset();
+
+    /// `who` holds the level still: its fall and its boss's charging stop until every holder is gone.
+    void Pause(PauseHolder who);
+    /// `who` lets go; the last holder to go lets the level run on (not an ending one).
+    void Resume(PauseHolder who);
+    /// Pause(who) when `held`, else Resume(who): a holder that follows a state, such as the window's
+    /// focus: `gm->SetPaused(PauseHolder::Window, !focused)`.
+    void SetPaused(PauseHolder who, bool held);
+    /// Some holder keeps the level still.
+    bool Paused() const { return pause_.Held(); }
+    const LevelPause& Holds() const { return pause_; }
+    LevelPhase Phase() const { return phase_; }
+    /// The boss must not start charging: its level is paused or ending. An attack that ends then
+    /// leaves the boss idle with no charge until play resumes.
+    bool HoldsBoss() const;
     void SetNextCreateTetris();
     std::unique_ptr<TetrisBase> CreateTetris();
     bool IsGameOver();
@@ -75,7 +106,12 @@ private:
     bool isPlayFlag = false;
     int nextType = 0;
     int rotate = 0;
+    LevelPhase phase_ = LevelPhase::none;
+    LevelPause pause_;
 };
+
+/// The name of a phase as the state dump writes it: "none", "running", "ending".
+const char* LevelPhaseName(LevelPhase phase);
 
 /// The piece that attacks and props act on (GameManager::currentTetris): nullptr before the first
 /// level, and without a game manager (which is logged once).

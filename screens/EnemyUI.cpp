@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "board/GameManager.h"
 #include "engine/res/Resources.h"
 #include "progress/RoleManaager.h"
 #include "screens/EnemyDesUI.h"
@@ -75,12 +74,13 @@ void EnemyUI::SetLogin() {
 
 void EnemyUI::SetMain(bool _continue) {
     SetText("btnReturn/Text", "返回游戏");
-    if (_continue)
-        cb = [] {
-            if (GameManager* gm = GameManager::Get()) gm->PlayController(true);
-        };
-    else
+    // Opened from play, the gallery holds the level still while it is open and lets go on closing.
+    if (_continue) {
+        HoldLevel(PauseHolder::Gallery);
+        cb = [this] { ReleaseLevel(); };
+    } else {
         cb = nullptr;
+    }
 }
 
 void EnemyUI::OnCloseBtn(eng::GameObject* obj, const eng::PointerEventData& e) {

@@ -34,6 +34,10 @@ void UpdateScore() {
     if (MainUI* m = Main()) m->UpdateScore();
 }
 
+void ClosePausePanel() {
+    if (MainUI* m = Main()) m->ClosePausePanel();
+}
+
 void Tip(const std::string& msg) {
     if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg);
 }

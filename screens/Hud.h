@@ -19,6 +19,8 @@ void UpdateTetrisIcon(int type, int rotate);
 void UpdateScore();
 /// A line of text that rises and vanishes.
 void Tip(const std::string& msg);
+/// Closes the HUD's pause panel and its banner, letting go of the panel's hold on the level.
+void ClosePausePanel();
 
 /// What the boss is about to do, named over it at the world point `where`; an empty name hides it.
 void Intent(const std::string& name, eng::Vec3 where);

@@ -14,6 +14,8 @@
 
 void LossUI::Awake() {
     SetFocus({"bg/btnReset", "bg/btnAd", "bg/btnStrengthen"});
+    // The level is over: a pause panel left open over it closes (its banner first, before ours).
+    hud::ClosePausePanel();
     if (SDKManager::Instance) SDKManager::Instance->bannerAd->LoadBannerAd();
 }
 

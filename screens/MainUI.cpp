@@ -29,10 +29,6 @@ const char* const kPieceIcons[] = {"icon_block/Block_T",       "icon_block/Block
                                    "icon_block/Block_Z",       "icon_block/Block_L", "icon_block/Block_Z_Mirror",
                                    "icon_block/Block_L_Mirror"};
 
-void PlayController(bool play) {
-    if (GameManager* gm = GameManager::Get()) gm->PlayController(play);
-}
-
 // Keys of the observers: the same handler name for the same HUD is one registration.
 constexpr std::string_view kWatchNames[6] = {"UpdateGold",  "UpdateScore", "UpdateProp1",
                                              "UpdateProp2", "UpdateProp3", "UpdateProp4"};
@@ -101,6 +97,8 @@ void MainUI::RemoveEvent() {
 
 void MainUI::Show() {
     UIBase::Show();
+    // A level never starts under the pause panel.
+    ClosePausePanel();
     UpdateLevel();
     if (auto* role = RoleManaager::Instance) {
         UpdateScore(role->Score->Value());
@@ -331,42 +329,52 @@ void MainUI::Update(float) {
 
 void MainUI::showBg() {
     PlaySound("btn");
-    PlayController(false);
+    HoldLevel(PauseHolder::Panel);
     if (eng::GameObject* bg = Find("bg")) bg->SetActive(true);
     if (SDKManager::Instance) SDKManager::Instance->bannerAd->LoadBannerAd();
 }
 
 void MainUI::onReutnBtn() {
     PlaySound("btn");
-    PlayController(true);
-    if (eng::GameObject* bg = Find("bg")) bg->SetActive(false);
-    if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
+    ClosePausePanel();
 }
 
+void MainUI::ClosePausePanel() {
+    eng::GameObject* bg = Find("bg");
+    if (bg && bg->ActiveSelf()) {
+        bg->SetActive(false);
+        if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
+    }
+    ReleaseLevel();
+}
+
+bool MainUI::PausePanelOpen() const {
+    eng::GameObject* bg = Find("bg");
+    return bg && bg->ActiveSelf();
+}
+
+// Opened during play (`_continue`), the gallery and the upgrade screen hold the level themselves
+// while they are open.
 void MainUI::showAtlas(bool _continue) {
     PlaySound("btn");
-    if (_continue) PlayController(false);
-    // Without a gallery to close, nothing would ever resume the play paused for it.
-    if (!screen_links::OpenEnemyGallery(_continue) && _continue) PlayController(true);
+    screen_links::OpenEnemyGallery(_continue);
 }
 
 void MainUI::showStrengthen(bool _continue) {
     PlaySound("btn");
-    if (_continue) PlayController(false);
-    if (!screen_links::OpenStrengthen(_continue) && _continue) PlayController(true);
+    screen_links::OpenStrengthen(_continue);
 }
 
 void MainUI::onSaveAndQuit() { world().RequestQuit(); }
 
 void MainUI::onReturnManBtn() {
-    // The pause panel's banner must not follow the player to the title.
-    if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
-    if (UIManager* ui = UIManager::Get()) ui->CloseAllUI();
-    if (auto* enemies = EnemyManager::Instance) {
-        enemies->Stop();
-        enemies->OnDeleteAll();
-    }
+    // The level ends first, so that letting go of the pause below restarts nothing; the pause
+    // panel's banner must not follow the player to the title.
+    if (auto* enemies = EnemyManager::Instance) enemies->Stop();
     if (GameManager* gm = GameManager::Get()) gm->OnReset();
+    ClosePausePanel();
+    if (UIManager* ui = UIManager::Get()) ui->CloseAllUI();
+    if (auto* enemies = EnemyManager::Instance) enemies->OnDeleteAll();
     // This HUD is gone by the time the board has been cleared away: the step names no screen.
     auto toTitle = [] {
         sound::Music("login", true);

@@ -42,10 +42,14 @@ public:
 
     /// A prop button: uses the prop, or at a count of 0 asks for a video that grants one.
     void onBtnProp(eng::GameObject* obj, const eng::PointerEventData& e);
-    /// Opens the pause panel, pausing play.
+    /// Opens the pause panel, pausing play (holding the level until the panel closes).
     void showBg();
     /// Closes the pause panel and resumes play.
     void onReutnBtn();  // name kept as stored and called
+    /// Hides the pause panel and its banner and lets go of its hold on the level (without the button's
+    /// sound): a result screen opening over the HUD does it, and so does every level start.
+    void ClosePausePanel();
+    bool PausePanelOpen() const;
     /// Opens the enemy gallery; with `_continue` (from play) play is paused and resumes when it closes.
     void showAtlas(bool _continue);
     /// Opens the upgrade screen; `_continue` as for showAtlas.

@@ -6,7 +6,6 @@ class PericycleUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "PericycleUI"; }
     void Awake() override;
-    void Start() override;
     void AddEvent() override;
     void RemoveEvent() override;
     void OnCloseBtn(eng::GameObject* obj, const eng::PointerEventData& e) override;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "ads/SDKManager.h"
-#include "board/GameManager.h"
 #include "engine/log/Log.h"
 #include "progress/GameConfig.h"
 #include "progress/RoleManaager.h"
@@ -43,12 +42,13 @@ void StrengthenUI::AddEvent() {
 void StrengthenUI::RemoveEvent() { RemoveHandlers(); }
 
 void StrengthenUI::SetMsg(bool _continue) {
-    if (_continue)
-        cb = [] {
-            if (GameManager* gm = GameManager::Get()) gm->PlayController(true);
-        };
-    else
+    // Opened from play, the screen holds the level still while it is open and lets go on closing.
+    if (_continue) {
+        HoldLevel(PauseHolder::Upgrade);
+        cb = [this] { ReleaseLevel(); };
+    } else {
         cb = nullptr;
+    }
     InitMsg();
 }
 

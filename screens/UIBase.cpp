@@ -1,5 +1,6 @@
 #include "screens/UIBase.h"
 
+#include "board/GameManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "framework/AudioManager.h"
@@ -46,6 +47,23 @@ void UIBase::PlaySound(const std::string& name) { sound::Effect(name); }
 void UIBase::OnDestroy() {
     if (subscribed) RemoveEvent();
     subscribed = false;
+    // Closed without its own close action (every screen closed on the way to the title): a hold
+    // left behind would keep the next level still for good.
+    ReleaseLevel();
+}
+
+void UIBase::HoldLevel(PauseHolder who) {
+    if (levelHold_ && *levelHold_ != who) ReleaseLevel();
+    levelHold_ = who;
+    if (GameManager* gm = GameManager::Get()) gm->Pause(who);
+}
+
+void UIBase::ReleaseLevel() {
+    if (!levelHold_) return;
+    const PauseHolder who = *levelHold_;
+    levelHold_.reset();
+    // Not Get(): at the world's teardown the game manager may be gone first, which is no fault.
+    if (GameManager* gm = GameManager::Instance) gm->Resume(who);
 }
 
 bool UIBase::AddHandler(const std::string& path, UIEventTrigger::Callback UIEventTrigger::*which, std::string_view name,

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/LevelPause.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -40,8 +42,16 @@ public:
     /// True while the screen's subscriptions are in place (between AddEvent and RemoveEvent).
     bool subscribed = false;
 
+    /// Holds the level still as `who` (GameManager::Pause) until ReleaseLevel or until the screen
+    /// goes, however it goes; a screen holds one holder at most.
+    void HoldLevel(PauseHolder who);
+    /// Lets go of the hold taken by HoldLevel (GameManager::Resume); nothing when none is held.
+    void ReleaseLevel();
+    /// The holder this screen holds the level as, if any.
+    std::optional<PauseHolder> LevelHold() const { return levelHold_; }
+
     /// A screen destroyed while subscribed (world teardown) takes its handlers off first, so no
-    /// observable or forwarder keeps calling into it.
+    /// observable or forwarder keeps calling into it; a screen that holds the level lets go of it.
     void OnDestroy() override;
 
 protected:
@@ -70,4 +80,5 @@ private:
         std::string_view name;
     };
     std::vector<Added> added_;
+    std::optional<PauseHolder> levelHold_;
 };

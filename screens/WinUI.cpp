@@ -12,10 +12,10 @@
 #include "screens/UIManager.h"
 #include "screens/UiTweens.h"
 
-namespace {}  // namespace
-
 void WinUI::Awake() {
     SetFocus({"bg/btnNext", "bg/btnAd", "bg/btnStrengthen"});
+    // The level is over: a pause panel left open over it closes (its banner first, before ours).
+    hud::ClosePausePanel();
     if (SDKManager::Instance) SDKManager::Instance->LoadExpressBannerAd();
 }
 
