@@ -71,6 +71,8 @@ void GameManager::OnStartGame() {
         role->Score->SetValue(0);
         role->GetRewardFlag = false;
     }
+    // The big score follows the clears only: the new level's 0 must reach it now.
+    hud::UpdateScore();
     if (EnemyManager::Instance && role) EnemyManager::Instance->CreateEnemy(role->GetEnemyDataByLevel());
     sound::Music("bgm2", true);
     timer = role ? role->downTime() : 1.0f;

@@ -101,6 +101,7 @@ void MainUI::Show() {
     ClosePausePanel();
     UpdateLevel();
     if (auto* role = RoleManaager::Instance) {
+        UpdateScore();
         UpdateScore(role->Score->Value());
         UpdateGold(role->Gold->Value());
         UpdateProp1(role->Prop1->Value());
