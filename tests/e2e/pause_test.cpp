@@ -106,7 +106,7 @@ struct Play {
 
 // Texts of the pause panel on screen (the HUD's labels under "bg/").
 int PanelTexts(const nlohmann::json& dump) {
-    const nlohmann::json hud = Screen(dump, "MainUI");
+    nlohmann::json hud = Screen(dump, "MainUI");
     int n = 0;
     for (auto& [path, text] : hud["texts"].items()) n += path.rfind("bg/", 0) == 0;
     return n;
@@ -150,21 +150,23 @@ TEST(Pause, EveryBossOfCyclesOneAndNineStaysStillForThirtySecondsOfPause) {
                 p.Click("MainUI/right/btnStop");
                 const long pausedAt = p.frame;
                 float power = boss->curPower;
+                long rose = -1;  // the frame the power rose in, if it did
                 // The attack under way plays out and its projectiles land.
                 ASSERT_TRUE(p.StepUntil(
                     [&] {
-                        EXPECT_LE(boss->curPower, power) << "frame " << p.frame;
+                        if (boss->curPower > power && rose < 0) rose = p.frame;
                         power = boss->curPower;  // 0 once an attack has ended
                         return boss->enemyType != EnemyType::attack;
                     },
                     5 * kSecond));
+                EXPECT_EQ(rose, -1) << "the power rose while paused";
                 p.Step(3 * kSecond);
-                const nlohmann::json before = p.Dump();
+                nlohmann::json before = p.Dump();
                 while (p.frame < pausedAt + 30 * kSecond) {
                     p.Step();
                     ASSERT_LE(boss->curPower, power) << "frame " << p.frame;
                 }
-                const nlohmann::json after = p.Dump();
+                nlohmann::json after = p.Dump();
                 EXPECT_EQ(after["board"], before["board"]);
                 EXPECT_EQ(after["piece"], before["piece"]);
                 EXPECT_EQ(after["boss"]["power"], before["boss"]["power"]);
@@ -205,31 +207,35 @@ TEST(Pause, PausingDuringALevelsEndingRestartsNothingAndTheNextLevelIsItsOwn) {
             p.Click("MainUI/right/btnStop");
             p.Step(10);
             if (resume) p.Click("MainUI/bg/content/btnReturn");
-            const nlohmann::json during = p.Dump();
+            nlohmann::json during = p.Dump();
             ASSERT_TRUE(during["board"].is_array()) << "still in the teardown";
             const float power = boss->curPower;
             const std::string result = won ? "WinUI" : "LossUI";
+            bool charged = false, struck = false, fell = false;
             ASSERT_TRUE(p.StepUntil(
                 [&] {
-                    EXPECT_EQ(boss->curPower, power) << "the boss charges behind the ending";
-                    EXPECT_NE(boss->enemyType, EnemyType::attack);
-                    EXPECT_EQ(p.Dump()["piece"], during["piece"]) << "a piece falls through the ending";
+                    charged = charged || boss->curPower != power;
+                    struck = struck || boss->enemyType == EnemyType::attack;
+                    fell = fell || p.Dump()["piece"] != during["piece"];
                     return p.Open(result);
                 },
                 10 * kSecond));
-            const nlohmann::json shown = p.Dump();
+            EXPECT_FALSE(charged) << "the boss charges behind the ending";
+            EXPECT_FALSE(struck) << "the boss strikes behind the ending";
+            EXPECT_FALSE(fell) << "a piece falls through the ending";
+            nlohmann::json shown = p.Dump();
             EXPECT_EQ(PanelTexts(shown), 0) << "the pause panel closes when the result opens";
             EXPECT_EQ(shown["flow"]["pausedBy"], nlohmann::json::array());
 
             p.Click(won ? "WinUI/bg/btnNext" : "LossUI/bg/btnReset");
-            const nlohmann::json start = p.Dump();
+            nlohmann::json start = p.Dump();
             EXPECT_EQ(PanelTexts(start), 0);
             EXPECT_EQ(start["flow"]["phase"], "running");
             EXPECT_EQ(start["flow"]["playing"], true);
             EXPECT_FLOAT_EQ(start["player"]["fallInterval"].get<float>(), start["player"]["downTime"].get<float>());
             const int row = start["piece"]["row"].get<int>();
             p.Step(3 * kSecond);
-            const nlohmann::json later = p.Dump();
+            nlohmann::json later = p.Dump();
             EXPECT_EQ(later["piece"]["row"].get<int>() - row, 3) << "one row a second";
             EXPECT_EQ(later["routines"].get<size_t>(), freshRoutines) << "3 s into either level";
         }
@@ -247,7 +253,7 @@ TEST(Pause, AVideoEndingUnderThePausePanelLeavesTheLevelStill) {
         "481 key up ESCAPE\n"
         "1300 click MainUI/bg/content/btnReturn\n";
     auto at = [&](int frames) { return RunScript(script, 6, frames); };
-    const nlohmann::json during = at(600), ended = at(900), later = at(1290), resumed = at(1300 + 3 * kSecond);
+    nlohmann::json during = at(600), ended = at(900), later = at(1290), resumed = at(1300 + 3 * kSecond);
     EXPECT_EQ(during["flow"]["pausedBy"], nlohmann::json::array({"panel", "video"}));
     EXPECT_EQ(ended["player"]["props"][0], 1) << "the video was watched to its reward";
     EXPECT_EQ(ended["flow"]["pausedBy"], nlohmann::json::array({"panel"}));
@@ -268,13 +274,13 @@ TEST(Pause, ThePieceKeysDoNothingWhileTheLevelIsPaused) {
         "82 key down SPACE\n84 key up SPACE\n86 key down LEFT\n88 key up LEFT\n90 key down S\n130 key up S\n"
         "140 key down ESCAPE\n141 key up ESCAPE\n";
     auto at = [](const std::string& script, int frames) { return RunScript(script, 3, frames); };
-    const nlohmann::json paused = at(keys, 62), tried = at(keys, 139);
+    nlohmann::json paused = at(keys, 62), tried = at(keys, 139);
     EXPECT_EQ(tried["piece"], paused["piece"]);
     EXPECT_EQ(tried["board"], paused["board"]);
     for (auto& e : tried["effects"]) EXPECT_LT(e["frame"].get<int>(), 62) << e.dump();
     EXPECT_GT(PanelTexts(tried), 0);
 
-    const nlohmann::json moved = at(keys + "150 key down A\n152 key up A\n", 153);
+    nlohmann::json moved = at(keys + "150 key down A\n152 key up A\n", 153);
     EXPECT_EQ(moved["flow"]["pausedBy"], nlohmann::json::array());
     EXPECT_EQ(PanelTexts(moved), 0);
     EXPECT_EQ(moved["piece"]["col"].get<int>(), paused["piece"]["col"].get<int>() - 1);
@@ -294,7 +300,7 @@ TEST(Pause, TheNextLevelAndARetryShowAScoreOfZero) {
         p.autoplay = false;
         EXPECT_NE(Screen(p.Dump(), "MainUI")["texts"]["up/scoreTxt"], "0");
         p.Click(won ? "WinUI/bg/btnNext" : "LossUI/bg/btnReset");
-        const nlohmann::json hud = Screen(p.Dump(), "MainUI");
+        nlohmann::json hud = Screen(p.Dump(), "MainUI");
         EXPECT_EQ(hud["texts"]["up/score/Text"], "得分：0");
         EXPECT_EQ(hud["texts"]["up/scoreTxt"], "0");
     }
