@@ -288,3 +288,54 @@ TEST_F(Flow, SlowPropDoublesTheIntervalFromTheNextWait) {
     Steps(1);
     EXPECT_EQ(t->rowIndex, 2);
 }
+
+TEST_F(Flow, HoldersKeepTheLevelStillUntilTheLastLetsGoAndMeanwhileThePieceTakesNoInput) {
+    game->OnStartGame();
+    TetrisBase* t = game->currentTetris.get();
+    Steps(60);
+    ASSERT_EQ(t->rowIndex, 1);
+    game->SetPaused(PauseHolder::Window, true);  // the window lost its focus
+    game->Pause(PauseHolder::Panel);
+    EXPECT_FALSE(game->IsPlaying());
+    game->SetPaused(PauseHolder::Window, false);  // back, but the panel still holds
+    EXPECT_TRUE(game->Paused());
+    EXPECT_FALSE(game->IsRoutineRunning("AutoMoveDown"));
+    Steps(120);
+    const int col = t->colIndex;
+    const size_t sounds = Effects().size();
+    for (auto* hook :
+         {&EventMgr::onLeft, &EventMgr::onRight, &EventMgr::onDown, &EventMgr::onRotate, &EventMgr::onFastDown})
+        EventMgr::Call(*hook);
+    EXPECT_EQ(t->rowIndex, 1);
+    EXPECT_EQ(t->colIndex, col);
+    EXPECT_EQ(Effects().size(), sounds) << "not even the click of a refused move";
+
+    game->Resume(PauseHolder::Panel);
+    EXPECT_TRUE(game->IsPlaying());
+    Steps(60);
+    EXPECT_EQ(t->rowIndex, 2);
+    EventMgr::Call(EventMgr::onLeft);
+    EXPECT_EQ(t->colIndex, col - 1);
+}
+
+TEST_F(Flow, AnEndingLevelStaysStoppedAndTheNextStartHasOneFall) {
+    game->OnStartGame();
+    game->OnReset();  // the level ends (lost, won, or left for the title)
+    EXPECT_EQ(game->Phase(), LevelPhase::ending);
+    game->Pause(PauseHolder::Panel);
+    game->Resume(PauseHolder::Panel);
+    game->PlayController(false);
+    game->PlayController(true);
+    EXPECT_FALSE(game->IsRoutineRunning("AutoMoveDown"));
+    EXPECT_TRUE(game->IsPlaying()) << "left set until the next start";
+
+    game->OnStartGame();
+    EXPECT_EQ(game->Phase(), LevelPhase::running);
+    TetrisBase* t = game->currentTetris.get();
+    Steps(120);
+    EXPECT_EQ(t->rowIndex, 2) << "one row a second: a single fall";
+    game->OnStartGame();  // started again over a running level
+    t = game->currentTetris.get();
+    Steps(120);
+    EXPECT_EQ(t->rowIndex, 2);
+}
