@@ -26,10 +26,12 @@ bool Driver::Apply(const ScriptEvent& e, long frame) {
         case K::PadDown: w.input().pad().QueueButton(e.button, true); break;
         case K::PadUp: w.input().pad().QueueButton(e.button, false); break;
         case K::PadAxis: w.input().pad().QueueAxis(e.axis, e.value); break;
-        case K::Click: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Click, e.path, {}}); break;
-        case K::Press: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Press, e.path, {}}); break;
-        case K::Release: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Release, e.path, {}}); break;
-        case K::Drag: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Drag, e.path, e.to}); break;
+        case K::Click: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Click, e.path, {}, PointerOf(e)}); break;
+        case K::Press: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Press, e.path, {}, PointerOf(e)}); break;
+        case K::Release:
+            w.input().QueueWidgetAction({eng::WidgetAction::Kind::Release, e.path, {}, PointerOf(e)});
+            break;
+        case K::Drag: w.input().QueueWidgetAction({eng::WidgetAction::Kind::Drag, e.path, e.to, PointerOf(e)}); break;
         case K::AppQuit: return false;
         case K::AppPause: w.SendApplicationPause(true); break;
         case K::AppResume: w.SendApplicationPause(false); break;

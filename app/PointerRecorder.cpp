@@ -14,38 +14,55 @@ std::string WidgetPath(const eng::GameObject* obj) {
     return p;
 }
 
+int PointerRecorder::FreeFinger() const {
+    for (int n = 1;; ++n) {
+        bool taken = false;
+        for (auto& [id, press] : presses_) taken = taken || press.finger == n;
+        if (!taken) return n;
+    }
+}
+
 void PointerRecorder::Record(eng::World& world, const eng::PointerInput& p, long frame) {
     using Kind = eng::PointerInput::Kind;
     auto* ui = world.GetSystem<eng::UiSystem>();
     if (!ui) return;
     switch (p.kind) {
-        case Kind::Down:
-            pressed_ = ui->HitTest(world, p.pos);
-            pressedPath_ = WidgetPath(pressed_.Get());
-            pressFrame_ = frame;
-            pressPos_ = p.pos;
-            dragged_ = false;
+        case Kind::Down: {
+            presses_.erase(p.id);  // a press whose release was lost is not written
+            Press press;
+            press.pressed = ui->HitTest(world, p.pos);
+            press.path = WidgetPath(press.pressed.Get());
+            press.frame = frame;
+            press.pos = p.pos;
+            press.finger = p.id == eng::kMousePointer ? 0 : FreeFinger();
+            presses_[p.id] = press;
             break;
+        }
         case Kind::Move:
-            if (pressed_ && std::hypot(p.pos.x - pressPos_.x, p.pos.y - pressPos_.y) > eng::UiSystem::kDragThreshold)
-                dragged_ = true;
+            if (auto it = presses_.find(p.id);
+                it != presses_.end() && it->second.pressed &&
+                std::hypot(p.pos.x - it->second.pos.x, p.pos.y - it->second.pos.y) > eng::UiSystem::kDragThreshold)
+                it->second.dragged = true;
             break;
         case Kind::Up: {
-            if (pressedPath_.empty()) break;
-            if (dragged_) {
+            auto it = presses_.find(p.id);
+            if (it == presses_.end()) break;
+            const Press press = it->second;
+            presses_.erase(it);
+            if (press.path.empty()) break;
+            const std::string finger = press.finger ? " finger " + std::to_string(press.finger) : "";
+            if (press.dragged) {
                 // The whole drag replays at the press: from the widget to where it was let go.
                 eng::Vec2 to = p.pos;
                 if (eng::GameObject* canvasObj = world.Find("Canvas"))
                     if (auto* canvas = canvasObj->GetComponent<eng::Canvas>()) to = canvas->ScreenToCanvas(p.pos);
                 char xy[64];
                 std::snprintf(xy, sizeof xy, " %g %g", double(to.x), double(to.y));
-                out_ << pressFrame_ << " drag " << pressedPath_ << xy << "\n";
+                out_ << press.frame << " drag " << press.path << xy << finger << "\n";
             } else {
-                out_ << pressFrame_ << " press " << pressedPath_ << "\n";
-                out_ << frame << " release " << pressedPath_ << "\n";
+                out_ << press.frame << " press " << press.path << finger << "\n";
+                out_ << frame << " release " << press.path << finger << "\n";
             }
-            pressed_.Reset();
-            pressedPath_.clear();
             break;
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,9 @@ class GameObject;
 
 /// Writes a window's mouse and touch input to a recording as widget actions (press / release on the
 /// widget under the pointer, or a drag to a canvas point), so a recording replays at any window size.
+/// The mouse's actions name no pointer; each touch names its finger ("finger 1" for the first finger
+/// down, the lowest number not held by another finger for the next), so several fingers replay as
+/// several.
 class PointerRecorder {
 public:
     explicit PointerRecorder(std::ostream& out) : out_(out) {}
@@ -20,12 +24,17 @@ public:
     void Record(eng::World& world, const eng::PointerInput& p, long frame);
 
 private:
+    struct Press {
+        eng::Ref<eng::GameObject> pressed;
+        std::string path;
+        long frame = 0;
+        eng::Vec2 pos{};
+        bool dragged = false;
+        int finger = 0;  // 0 for the mouse
+    };
+    int FreeFinger() const;
     std::ostream& out_;
-    eng::Ref<eng::GameObject> pressed_;
-    std::string pressedPath_;
-    long pressFrame_ = 0;
-    eng::Vec2 pressPos_{};
-    bool dragged_ = false;
+    std::map<eng::PointerId, Press> presses_;
 };
 
 /// The path a script names a widget by: its path without the canvas ("MainUI/right/btnStop").

@@ -16,6 +16,17 @@ bool ParseLong(const std::string& s, long* out) {
 
 bool ParseFloat(const std::string& s, float* out) { return eng::ParseNumber(s, out); }
 
+// Takes a trailing "finger N" (N from 1) off the words of a widget event; false when it is malformed.
+bool TakeFinger(std::vector<std::string>& w, size_t plain, int* finger) {
+    if (w.size() == plain) return true;
+    long n = 0;
+    if (w.size() != plain + 2 || w[plain] != "finger" || !ParseLong(w[plain + 1], &n) || n < 1 || n > 1000)
+        return false;
+    *finger = int(n);
+    w.resize(plain);
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std::string* error) {
@@ -62,14 +73,16 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
                 return fail("expected: pad down|up BUTTON, or pad axis leftx|lefty VALUE");
             }
         } else if (kind == "click" || kind == "press" || kind == "release") {
-            if (w.size() != 3) return fail("expected: " + kind + " <Screen>/<child path>");
+            if (!TakeFinger(w, 3, &e.finger) || w.size() != 3)
+                return fail("expected: " + kind + " <Screen>/<child path> [finger N]");
             e.kind = kind == "click"   ? ScriptEvent::Kind::Click
                      : kind == "press" ? ScriptEvent::Kind::Press
                                        : ScriptEvent::Kind::Release;
             e.path = w[2];
         } else if (kind == "drag") {
-            if (w.size() != 5 || !ParseFloat(w[3], &e.to.x) || !ParseFloat(w[4], &e.to.y))
-                return fail("expected: drag <Screen>/<child path> X Y");
+            if (!TakeFinger(w, 5, &e.finger) || w.size() != 5 || !ParseFloat(w[3], &e.to.x) ||
+                !ParseFloat(w[4], &e.to.y))
+                return fail("expected: drag <Screen>/<child path> X Y [finger N]");
             e.kind = ScriptEvent::Kind::Drag;
             e.path = w[2];
         } else if (kind == "app") {
@@ -93,8 +106,11 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
     return out;
 }
 
+eng::PointerId PointerOf(const ScriptEvent& e) { return e.finger > 0 ? eng::PointerId(e.finger) : eng::kMousePointer; }
+
 std::string FormatScriptEvent(const ScriptEvent& e) {
     std::string f = std::to_string(e.frame) + " ";
+    const std::string finger = e.finger > 0 ? " finger " + std::to_string(e.finger) : "";
     switch (e.kind) {
         case ScriptEvent::Kind::KeyDown: return f + "key down " + eng::KeyName(e.key);
         case ScriptEvent::Kind::KeyUp: return f + "key up " + eng::KeyName(e.key);
@@ -102,13 +118,13 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
         case ScriptEvent::Kind::PadUp: return f + "pad up " + eng::PadButtonName(e.button);
         case ScriptEvent::Kind::PadAxis:
             return f + "pad axis " + eng::PadAxisName(e.axis) + " " + eng::ShortestText(e.value);
-        case ScriptEvent::Kind::Click: return f + "click " + e.path;
-        case ScriptEvent::Kind::Press: return f + "press " + e.path;
-        case ScriptEvent::Kind::Release: return f + "release " + e.path;
+        case ScriptEvent::Kind::Click: return f + "click " + e.path + finger;
+        case ScriptEvent::Kind::Press: return f + "press " + e.path + finger;
+        case ScriptEvent::Kind::Release: return f + "release " + e.path + finger;
         case ScriptEvent::Kind::Drag: {
             char buf[64];
             std::snprintf(buf, sizeof buf, " %g %g", double(e.to.x), double(e.to.y));
-            return f + "drag " + e.path + buf;
+            return f + "drag " + e.path + buf + finger;
         }
         case ScriptEvent::Kind::AppQuit: return f + "app quit";
         case ScriptEvent::Kind::AppPause: return f + "app pause";

@@ -75,6 +75,7 @@ std::optional<WindowInput> TranslateSdlEvent(const SDL_Event& ev) {
             if (ev.type == SDL_MOUSEMOTION && !(ev.motion.state & SDL_BUTTON_LMASK)) return std::nullopt;
             // With a logical size set, SDL already reports mouse events in logical pixels.
             in.kind = Kind::Pointer;
+            in.pointer.id = eng::kMousePointer;
             in.pointer.pos = {float(ev.type == SDL_MOUSEMOTION ? ev.motion.x : ev.button.x),
                               float(ev.type == SDL_MOUSEMOTION ? ev.motion.y : ev.button.y)};
             in.pointer.kind = ev.type == SDL_MOUSEBUTTONDOWN ? eng::PointerInput::Kind::Down
@@ -85,8 +86,10 @@ std::optional<WindowInput> TranslateSdlEvent(const SDL_Event& ev) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            // Touch arrives as 0..1 of the logical area.
+            // Touch arrives as 0..1 of the logical area. Each finger is a pointer of its own, by SDL's
+            // finger id.
             in.kind = Kind::Pointer;
+            in.pointer.id = eng::PointerId(ev.tfinger.fingerId);
             in.pointer.pos = {ev.tfinger.x * kLogicalW, ev.tfinger.y * kLogicalH};
             in.pointer.kind = ev.type == SDL_FINGERDOWN ? eng::PointerInput::Kind::Down
                               : ev.type == SDL_FINGERUP ? eng::PointerInput::Kind::Up

@@ -41,6 +41,7 @@ std::optional<eng::PadButton> MapPadButton(int sdlButton);
 /// Translates one SDL event (keys, left mouse button and drags with it, touch, game controllers plugged,
 /// unplugged, their buttons and left stick, window focus, minimising and exposure); nullopt for an event
 /// the game ignores (key repeats, other buttons and axes, bare mouse moves).
+/// The mouse is the pointer eng::kMousePointer; each finger is the pointer of its SDL finger id.
 /// Mouse events arrive in logical pixels already (the renderer sets a logical size); touches arrive
 /// as 0..1 of the logical screen.
 std::optional<WindowInput> TranslateSdlEvent(const SDL_Event& ev);

@@ -67,25 +67,36 @@ eng::Routine ControllerUI::onDowmCo(Direction dir) {
 
 void ControllerUI::StartRepeat(Direction dir) { StartRoutine("onDowmCo", onDowmCo(dir)); }
 
-void ControllerUI::PressMove(eng::GameObject* obj, Direction dir) {
-    if (isDown) return;
+bool ControllerUI::TakePress(eng::GameObject* obj, const eng::PointerEventData& e) {
+    if (isDown) return false;
     isDown = true;
+    holder_ = e.pointerId;
     ScaleIcon(obj, 0.8f);
-    StartRepeat(dir);
+    return true;
 }
 
-void ControllerUI::onLeftBtn(eng::GameObject* obj, const eng::PointerEventData&) { PressMove(obj, Direction::Left); }
-void ControllerUI::onRightBtn(eng::GameObject* obj, const eng::PointerEventData&) { PressMove(obj, Direction::Right); }
-void ControllerUI::onDownBtn(eng::GameObject* obj, const eng::PointerEventData&) { PressMove(obj, Direction::Down); }
-
-void ControllerUI::onRotateBtn(eng::GameObject* obj, const eng::PointerEventData&) {
-    if (isDown) return;
-    isDown = true;
-    ScaleIcon(obj, 0.8f);
-    EventMgr::Call(EventMgr::onRotate);
+void ControllerUI::PressMove(eng::GameObject* obj, Direction dir, const eng::PointerEventData& e) {
+    if (TakePress(obj, e)) StartRepeat(dir);
 }
 
-void ControllerUI::onUpBtn(eng::GameObject* obj, const eng::PointerEventData&) {
+void ControllerUI::onLeftBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
+    PressMove(obj, Direction::Left, e);
+}
+void ControllerUI::onRightBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
+    PressMove(obj, Direction::Right, e);
+}
+void ControllerUI::onDownBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
+    PressMove(obj, Direction::Down, e);
+}
+
+void ControllerUI::onRotateBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
+    if (TakePress(obj, e)) EventMgr::Call(EventMgr::onRotate);
+}
+
+void ControllerUI::onUpBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
+    // A finger whose press was ignored (another button was held) lifts without a trace: the held
+    // button goes on until its own finger lets go.
+    if (isDown && e.pointerId != holder_) return;
     ScaleIcon(obj, 1.0f);
     StopAllRoutines();
     isDown = false;

@@ -31,11 +31,16 @@ public:
     eng::RectTransform* rotate = nullptr;
     eng::RectTransform* fastDown = nullptr;
     float clickD = 0.3f;
+    /// A movement or rotate button is held; presses on the others are ignored until its release.
     bool isDown = false;
 
 private:
     /// A held movement button: the icon shrinks and the repeat starts.
-    void PressMove(eng::GameObject* obj, Direction dir);
+    void PressMove(eng::GameObject* obj, Direction dir, const eng::PointerEventData& e);
+    /// Takes the press for `e`'s pointer unless a button is held already.
+    bool TakePress(eng::GameObject* obj, const eng::PointerEventData& e);
+    /// The pointer (mouse or finger) whose press set isDown: only its release clears it.
+    eng::PointerId holder_ = eng::kMousePointer;
     void StartRepeat(Direction dir);
     /// The pad's repeat in `dir`, replacing the one running.
     void StartPadRepeat(Direction dir);

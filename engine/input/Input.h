@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,17 +20,29 @@ std::optional<Key> KeyFromName(std::string_view name);
 /// The script name of a key ("SPACE").
 const char* KeyName(Key k);
 
+/// Which pointer an event belongs to: the mouse, or one finger on a touch screen, which keeps its id
+/// from its press to its release. Each pointer has a press of its own.
+using PointerId = int64_t;
+/// The mouse, and the pointer of a scripted action that names no finger: an id no finger has (the
+/// window passes its fingers' own ids; scripts number their fingers 1, 2, ...).
+constexpr PointerId kMousePointer = std::numeric_limits<PointerId>::min();
+/// The pad's presses on the widget it has focused: a pointer of their own, so they never end a press
+/// of the mouse or a finger.
+constexpr PointerId kPadPointer = kMousePointer + 1;
+
 /// A pointer (mouse or touch) event in logical screen pixels, origin top-left.
 struct PointerInput {
     enum class Kind { Down, Up, Move } kind = Kind::Move;
     Vec2 pos;
+    PointerId id = kMousePointer;
 };
 
 /// A scripted action on a widget named by path ("MainUI/right/btnStop"), resolved by the UI system.
 struct WidgetAction {
     enum class Kind { Click, Press, Release, Drag } kind = Kind::Click;
     std::string path;
-    Vec2 to;  ///< drag target in canvas units (centre origin, y up)
+    Vec2 to;                            ///< drag target in canvas units (centre origin, y up)
+    PointerId pointer = kMousePointer;  ///< the pointer that acts
 };
 
 /// Keyboard, game-controller and pointer state of the current step. The program queues raw events between steps;

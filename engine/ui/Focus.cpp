@@ -144,7 +144,7 @@ void FocusSystem::Move(FocusScope& scope, PadDir d) {
 
 void FocusSystem::Press(World& world, GameObject* widget) {
     if (!FocusScope::Usable(widget)) return;
-    if (auto* ui = world.GetSystem<UiSystem>()) ui->ClickWidget(world, widget);
+    if (auto* ui = world.GetSystem<UiSystem>()) ui->ClickWidget(world, widget, kPadPointer);
 }
 
 void FocusSystem::Navigate(World& world, FocusScope& scope) {

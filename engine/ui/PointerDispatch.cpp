@@ -124,95 +124,99 @@ GameObject* UiSystem::HitTest(World& world, Vec2 screen) const {
     return nullptr;
 }
 
-PointerEventData UiSystem::Event(Vec2 pos) const {
+PointerEventData UiSystem::Event(PointerId id, const Press& press, Vec2 pos) {
     PointerEventData e;
     e.position = pos;
-    e.pressPosition = pressPos_;
-    e.pointerPress = pressed_.Get();
+    e.pressPosition = press.pressPos;
+    e.pointerPress = press.pressed.Get();
+    e.pointerId = id;
     return e;
 }
 
-void UiSystem::Down(World& world, GameObject* hit, Vec2 pos) {
-    if (pointerDown_) Release(world, nullptr, pos, false);  // the release of the last press was lost
-    pointerDown_ = true;
-    pressPos_ = pos;
-    dragStarted_ = false;
-    clickEligible_ = true;
-    pressed_.Reset();
-    dragging_.Reset();
-    if (!hit) return;
+void UiSystem::Down(World& world, PointerId id, GameObject* hit, Vec2 pos) {
+    if (presses_.count(id)) Release(world, id, nullptr, pos, false);  // this pointer's release was lost
+    Press press;
+    press.pressPos = pos;
+    press.clickEligible = true;
     // As Unity does: the press goes to the nearest down handler, else to the nearest click handler;
     // the drag handler is chosen now too.
-    GameObject* down = HandlerUp(hit, Ev::Down);
-    GameObject* click = HandlerUp(hit, Ev::Click);
-    pressed_ = down ? down : click;
-    dragging_ = HandlerUp(hit, Ev::Drag);
+    GameObject* down = hit ? HandlerUp(hit, Ev::Down) : nullptr;
+    if (hit) {
+        GameObject* click = HandlerUp(hit, Ev::Click);
+        press.pressed = down ? down : click;
+        press.dragging = HandlerUp(hit, Ev::Drag);
+    }
+    // Recorded before the handler runs: it may press or release another pointer.
+    presses_[id] = press;
     if (down) {
-        PointerEventData e = Event(pos);
+        PointerEventData e = Event(id, press, pos);
         Send(world, down, Ev::Down, [&e](PointerHandler& h) { h.OnPointerDown(e); });
     }
 }
 
-void UiSystem::BeginDrag(World& world, Vec2 pos) {
-    dragStarted_ = true;
-    GameObject* drag = dragging_.Get();
+void UiSystem::BeginDrag(World& world, PointerId id, Vec2 pos) {
+    auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    it->second.dragStarted = true;
+    GameObject* drag = it->second.dragging.Get();
     // A drag taken by another object than the press ends the press: no click at the release.
-    if (GameObject* press = pressed_.Get(); press && press != drag) {
-        PointerEventData e = Event(pos);
-        pressed_.Reset();
-        clickEligible_ = false;
+    if (GameObject* press = it->second.pressed.Get(); press && press != drag) {
+        PointerEventData e = Event(id, it->second, pos);
+        it->second.pressed.Reset();
+        it->second.clickEligible = false;
         Send(world, press, Ev::Up, [&e](PointerHandler& h) { h.OnPointerUp(e); });
     }
-    if ((drag = dragging_.Get())) {
-        PointerEventData e = Event(pos);
+    it = presses_.find(id);  // the handler may have changed the presses
+    if (it == presses_.end()) return;
+    if ((drag = it->second.dragging.Get())) {
+        PointerEventData e = Event(id, it->second, pos);
         Send(world, drag, Ev::Drag, [&e](PointerHandler& h) { h.OnBeginDrag(e); });
     }
 }
 
-void UiSystem::Move(World& world, Vec2 pos) {
-    if (!pointerDown_ || !dragging_.Get()) return;
-    if (!dragStarted_) {
-        float dx = pos.x - pressPos_.x, dy = pos.y - pressPos_.y;
+void UiSystem::Move(World& world, PointerId id, Vec2 pos) {
+    auto it = presses_.find(id);
+    if (it == presses_.end() || !it->second.dragging.Get()) return;
+    if (!it->second.dragStarted) {
+        float dx = pos.x - it->second.pressPos.x, dy = pos.y - it->second.pressPos.y;
         if (dx * dx + dy * dy < kDragThreshold * kDragThreshold) return;
-        BeginDrag(world, pos);
+        BeginDrag(world, id, pos);
+        it = presses_.find(id);
+        if (it == presses_.end()) return;
     }
-    if (GameObject* drag = dragging_.Get()) {
-        PointerEventData e = Event(pos);
+    if (GameObject* drag = it->second.dragging.Get()) {
+        PointerEventData e = Event(id, it->second, pos);
         Send(world, drag, Ev::Drag, [&e](PointerHandler& h) { h.OnDrag(e); });
     }
 }
 
-void UiSystem::Release(World& world, GameObject* over, Vec2 pos, bool allowClick) {
-    if (!pointerDown_) return;
-    PointerEventData e = Event(pos);
-    Ref<GameObject> press = pressed_, drag = dragging_, overRef(over);
-    bool dragged = dragStarted_;
-    bool eligible = clickEligible_;
-    pointerDown_ = false;
-    dragStarted_ = false;
-    clickEligible_ = false;
-    pressed_.Reset();
-    dragging_.Reset();
-    if (GameObject* p = press.Get()) Send(world, p, Ev::Up, [&e](PointerHandler& h) { h.OnPointerUp(e); });
+void UiSystem::Release(World& world, PointerId id, GameObject* over, Vec2 pos, bool allowClick) {
+    auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    const Press press = it->second;
+    presses_.erase(it);
+    PointerEventData e = Event(id, press, pos);
+    Ref<GameObject> overRef(over);
+    if (GameObject* p = press.pressed.Get()) Send(world, p, Ev::Up, [&e](PointerHandler& h) { h.OnPointerUp(e); });
     // Unity's rule: the click fires when the release is over the object that took the press.
-    if (allowClick && eligible && press.Get())
+    if (allowClick && press.clickEligible && press.pressed.Get())
         if (GameObject* o = overRef.Get())
-            if (GameObject* target = HandlerUp(o, Ev::Click); target && press.Is(target))
+            if (GameObject* target = HandlerUp(o, Ev::Click); target && press.pressed.Is(target))
                 Send(world, target, Ev::Click, [&e](PointerHandler& h) { h.OnPointerClick(e); });
-    if (dragged)
-        if (GameObject* d = drag.Get()) Send(world, d, Ev::Drag, [&e](PointerHandler& h) { h.OnEndDrag(e); });
+    if (press.dragStarted)
+        if (GameObject* d = press.dragging.Get()) Send(world, d, Ev::Drag, [&e](PointerHandler& h) { h.OnEndDrag(e); });
 }
 
-void UiSystem::Up(World& world, Vec2 pos) {
-    if (!pointerDown_) return;
-    Release(world, HitTest(world, pos), pos, true);
+void UiSystem::Up(World& world, PointerId id, Vec2 pos) {
+    if (!presses_.count(id)) return;
+    Release(world, id, HitTest(world, pos), pos, true);
 }
 
-bool UiSystem::ClickWidget(World& world, GameObject* widget) {
+bool UiSystem::ClickWidget(World& world, GameObject* widget, PointerId id) {
     Vec2 centre;
     if (!widget || !widget->ActiveInHierarchy() || !WidgetScreenCenter(*widget, &centre)) return false;
-    Down(world, widget, centre);
-    Release(world, widget, centre, true);
+    Down(world, id, widget, centre);
+    Release(world, id, widget, centre, true);
     return true;
 }
 
@@ -230,15 +234,16 @@ void UiSystem::RunWidgetAction(World& world, const WidgetAction& a) {
         return;
     }
     switch (a.kind) {
-        case WidgetAction::Kind::Click: ClickWidget(world, o); break;
-        case WidgetAction::Kind::Press: Down(world, o, centre); break;
+        case WidgetAction::Kind::Click: ClickWidget(world, o, a.pointer); break;
+        case WidgetAction::Kind::Press: Down(world, a.pointer, o, centre); break;
         case WidgetAction::Kind::Release:
-            if (pointerDown_) {
+            if (presses_.count(a.pointer)) {
                 // As a real pointer: released over the widget it pressed, it clicks.
-                Release(world, o, centre, true);
+                Release(world, a.pointer, o, centre, true);
             } else if (GameObject* up = HandlerUp(o, Ev::Up)) {
                 PointerEventData e;
                 e.position = e.pressPosition = centre;
+                e.pointerId = a.pointer;
                 Send(world, up, Ev::Up, [&e](PointerHandler& h) { h.OnPointerUp(e); });
             }
             break;
@@ -251,6 +256,7 @@ void UiSystem::RunWidgetAction(World& world, const WidgetAction& a) {
             Canvas* canvas = CanvasRootOf(*o);
             PointerEventData e;
             e.position = e.pressPosition = centre;
+            e.pointerId = a.pointer;
             Send(world, target, Ev::Drag, [&e](PointerHandler& h) { h.OnBeginDrag(e); });
             e.position = canvas->CanvasToScreen(a.to);
             Send(world, target, Ev::Drag, [&e](PointerHandler& h) { h.OnDrag(e); });
@@ -266,9 +272,9 @@ void UiSystem::OnPhase(StepPhase phase, World& world) {
     for (size_t i = 0; i < pointer.size(); ++i) {
         PointerInput ev = pointer[i];
         switch (ev.kind) {
-            case PointerInput::Kind::Down: Down(world, HitTest(world, ev.pos), ev.pos); break;
-            case PointerInput::Kind::Move: Move(world, ev.pos); break;
-            case PointerInput::Kind::Up: Up(world, ev.pos); break;
+            case PointerInput::Kind::Down: Down(world, ev.id, HitTest(world, ev.pos), ev.pos); break;
+            case PointerInput::Kind::Move: Move(world, ev.id, ev.pos); break;
+            case PointerInput::Kind::Up: Up(world, ev.id, ev.pos); break;
         }
     }
     const auto& actions = world.input().WidgetActions();
@@ -279,10 +285,12 @@ void UiSystem::OnPhase(StepPhase phase, World& world) {
 }
 
 void UiSystem::OnObjectDestroyed(GameObject& obj) {
-    if (pressed_.Is(&obj)) pressed_.Reset();
-    if (dragging_.Is(&obj)) {
-        dragging_.Reset();
-        dragStarted_ = false;
+    for (auto& [id, press] : presses_) {
+        if (press.pressed.Is(&obj)) press.pressed.Reset();
+        if (press.dragging.Is(&obj)) {
+            press.dragging.Reset();
+            press.dragStarted = false;
+        }
     }
 }
 

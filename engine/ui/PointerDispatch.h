@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@ struct PointerEventData {
     Vec2 pressPosition;                        ///< where the press began
     const Camera* pressEventCamera = nullptr;  ///< null for screen-overlay canvases (ours)
     GameObject* pointerPress = nullptr;
+    PointerId pointerId = kMousePointer;  ///< the mouse or the finger of this event
 };
 
 /// A component that takes pointer events (dispatched to the topmost hit object, bubbling up to the
@@ -37,6 +39,8 @@ public:
 };
 
 /// Pointer dispatch: mouse/touch events and scripted widget actions of each step go to widgets.
+/// Every pointer (the mouse, each finger) has its own press, drag and release, so a second finger
+/// neither ends the first one's press nor is ended by its release.
 /// Installed by InstallEngineSystems; a System run at the input phase.
 class UiSystem : public System {
 public:
@@ -44,29 +48,37 @@ public:
     void OnObjectDestroyed(GameObject& obj) override;
     /// The topmost widget (raycast target) under a screen point, or nullptr.
     GameObject* HitTest(World& world, Vec2 screen) const;
-    /// A press and release of the pointer at the centre of a shown widget, in one go, as a scripted click
-    /// does (the focus of a menu presses its widget so); false when it is not a shown widget.
-    bool ClickWidget(World& world, GameObject* widget);
+    /// A press and release of pointer `id` at the centre of a shown widget, in one go, as a scripted
+    /// click does (the focus of a menu presses its widget so, as the pad's pointer); false when it is
+    /// not a shown widget.
+    bool ClickWidget(World& world, GameObject* widget, PointerId id = kMousePointer);
     /// Every canvas root in draw order (lowest sorting order first), active and enabled only.
     static std::vector<Canvas*> CanvasesInOrder(World& world);
     /// Pointer movement (logical px) from the press after which a drag begins.
     static constexpr float kDragThreshold = 10;
 
+    /// Pointers pressed now (a press that hit nothing counts too).
+    size_t PointersDown() const { return presses_.size(); }
+
 private:
-    void Down(World& world, GameObject* hit, Vec2 pos);
-    void Up(World& world, Vec2 pos);
-    void Move(World& world, Vec2 pos);
-    // Ends the press over `over` (the object under the release point); clicks when it is the pressed one.
-    void Release(World& world, GameObject* over, Vec2 pos, bool allowClick);
-    void BeginDrag(World& world, Vec2 pos);
+    /// One pointer's press, from its down to its up.
+    struct Press {
+        Ref<GameObject> pressed;   // object that took the press
+        Ref<GameObject> dragging;  // object that took the drag
+        Vec2 pressPos{};
+        bool dragStarted = false;
+        bool clickEligible = false;  // lost when a drag goes to another object than the press
+    };
+    void Down(World& world, PointerId id, GameObject* hit, Vec2 pos);
+    void Up(World& world, PointerId id, Vec2 pos);
+    void Move(World& world, PointerId id, Vec2 pos);
+    // Ends the pointer's press over `over` (the object under the release point); clicks when it is the
+    // pressed one.
+    void Release(World& world, PointerId id, GameObject* over, Vec2 pos, bool allowClick);
+    void BeginDrag(World& world, PointerId id, Vec2 pos);
     void RunWidgetAction(World& world, const WidgetAction& action);
-    PointerEventData Event(Vec2 pos) const;
-    Ref<GameObject> pressed_;   // object that took the press
-    Ref<GameObject> dragging_;  // object that took the drag
-    Vec2 pressPos_{};
-    bool dragStarted_ = false;
-    bool pointerDown_ = false;    // a press is in progress (even one that hit nothing)
-    bool clickEligible_ = false;  // lost when a drag goes to another object than the press
+    static PointerEventData Event(PointerId id, const Press& press, Vec2 pos);
+    std::map<PointerId, Press> presses_;  // the pointers that are down
 };
 
 }  // namespace eng

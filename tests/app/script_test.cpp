@@ -1,4 +1,5 @@
-// Scripted input: the pad's lines and the M key, as read and as --record writes them.
+// Scripted input as files write it and --record writes it: the pad's lines, the M key, and the
+// optional finger of a widget event.
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
@@ -45,3 +46,43 @@ TEST(Script, BadPadLinesNameTheirLine) {
         EXPECT_NE(error.find(c.says), std::string::npos) << c.line << ": " << error;
     }
 }
+
+namespace {
+
+TEST(Script, AWidgetEventMayNameItsFingerAndWithoutOneItIsTheMouse) {
+    struct Case {
+        const char* line;
+        ScriptEvent::Kind kind;
+        int finger;
+    } cases[] = {
+        {"5 press ControllerUI/left", ScriptEvent::Kind::Press, 0},
+        {"5 press ControllerUI/left finger 1", ScriptEvent::Kind::Press, 1},
+        {"5 release ControllerUI/right finger 2", ScriptEvent::Kind::Release, 2},
+        {"5 click MainUI/right/btnStop finger 3", ScriptEvent::Kind::Click, 3},
+        {"5 drag SetUI/left -300 200 finger 2", ScriptEvent::Kind::Drag, 2},
+        {"5 drag SetUI/left -300 200", ScriptEvent::Kind::Drag, 0},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        auto events = ParseScript(c.line, &error);
+        ASSERT_TRUE(events) << c.line << ": " << error;
+        ASSERT_EQ(events->size(), 1u);
+        const ScriptEvent& e = events->front();
+        EXPECT_EQ(e.kind, c.kind) << c.line;
+        EXPECT_EQ(e.finger, c.finger) << c.line;
+        EXPECT_EQ(PointerOf(e), c.finger ? eng::PointerId(c.finger) : eng::kMousePointer) << c.line;
+        EXPECT_EQ(FormatScriptEvent(e), c.line) << "written back as read";
+    }
+}
+
+TEST(Script, AMalformedFingerIsTheLinesError) {
+    for (const char* line : {"5 press ControllerUI/left finger", "5 press ControllerUI/left finger 0",
+                             "5 press ControllerUI/left finger two", "5 press ControllerUI/left thumb 1",
+                             "5 drag SetUI/left 1 2 finger -1", "5 click MainUI/x finger 1 2"}) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(std::string("1 key down W\n") + line, &error)) << line;
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+    }
+}
+
+}  // namespace

@@ -85,6 +85,32 @@ TEST(SdlInput, TouchesAreScaledToTheLogicalScreen) {
     EXPECT_FLOAT_EQ(in->pointer.pos.y, 2436 * 0.25f);
 }
 
+TEST(SdlInput, EachFingerIsAPointerOfItsOwnAndTheMouseIsAnother) {
+    SDL_Event ev{};
+    struct Case {
+        Uint32 type;
+        SDL_FingerID finger;
+        eng::PointerInput::Kind kind;
+    } cases[] = {
+        {SDL_FINGERDOWN, 0, eng::PointerInput::Kind::Down},
+        {SDL_FINGERDOWN, 12, eng::PointerInput::Kind::Down},
+        {SDL_FINGERMOTION, 12, eng::PointerInput::Kind::Move},
+        {SDL_FINGERUP, 0, eng::PointerInput::Kind::Up},
+    };
+    for (auto& c : cases) {
+        ev.type = c.type;
+        ev.tfinger.fingerId = c.finger;
+        auto in = TranslateSdlEvent(ev);
+        ASSERT_TRUE(in);
+        EXPECT_EQ(in->pointer.kind, c.kind);
+        EXPECT_EQ(in->pointer.id, eng::PointerId(c.finger));
+    }
+    auto mouse = TranslateSdlEvent(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 2));
+    ASSERT_TRUE(mouse);
+    EXPECT_EQ(mouse->pointer.id, eng::kMousePointer);
+    EXPECT_NE(eng::kMousePointer, eng::PointerId(0));
+}
+
 TEST(SdlInput, WindowFocusMinimisingAndClosing) {
     using K = WindowInput::Kind;
     struct Case {

@@ -75,7 +75,9 @@ struct UiWorld {
         canvas = MakeCanvas(w, "Canvas");
     }
     static Vec2 Screen(Vec2 canvasPoint) { return {1125 / 2.0f + canvasPoint.x, 2436 / 2.0f - canvasPoint.y}; }
-    void Pointer(PointerInput::Kind k, Vec2 canvasPoint) { w.input().QueuePointer({k, Screen(canvasPoint)}); }
+    void Pointer(PointerInput::Kind k, Vec2 canvasPoint, PointerId id = kMousePointer) {
+        w.input().QueuePointer({k, Screen(canvasPoint), id});
+    }
     UiSystem& ui() { return *w.GetSystem<UiSystem>(); }
 };
 
@@ -271,6 +273,47 @@ TEST(PointerDispatch, DragStartsPastTheThresholdAndGoesToTheNearestDragHandler) 
     u.Pointer(PointerInput::Kind::Up, {0, 30});
     u.w.Step();
     EXPECT_EQ(j, (std::vector<std::string>{"btn:down", "btn:begin", "btn:drag", "btn:up", "btn:click", "btn:end"}));
+}
+
+TEST(PointerDispatch, EveryFingerHasAPressOfItsOwnAndTheMouseIsOneMorePointer) {
+    UiWorld u;
+    std::vector<std::string> j;
+    auto* left = MakeRect(u.w, "left", u.canvas, {-300, 0}, {200, 200});
+    auto* right = MakeRect(u.w, "right", u.canvas, {300, 0}, {200, 200});
+    AddRecorder(&left->gameObject(), j, "left");
+    auto* rightRec = AddRecorder(&right->gameObject(), j, "right");
+    using K = PointerInput::Kind;
+
+    // A second finger goes down while the first holds, and lifts first: neither ends the other.
+    u.Pointer(K::Down, {-300, 0}, 0);
+    u.w.Step();
+    u.Pointer(K::Down, {300, 0}, 7);
+    u.w.Step();
+    EXPECT_EQ(u.ui().PointersDown(), 2u);
+    u.Pointer(K::Up, {300, 0}, 7);
+    u.w.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"left:down", "right:down", "right:up", "right:click"}));
+    EXPECT_EQ(rightRec->events.back().pointerId, 7);
+    u.Pointer(K::Move, {-295, 0}, 0);  // within the threshold: still the same press
+    u.Pointer(K::Up, {-295, 0}, 0);
+    u.w.Step();
+    EXPECT_EQ(
+        j, (std::vector<std::string>{"left:down", "right:down", "right:up", "right:click", "left:up", "left:click"}));
+
+    // The mouse beside a finger; a finger's lost release is ended by its own next press only.
+    j.clear();
+    u.Pointer(K::Down, {-300, 0}, 3);
+    u.Pointer(K::Down, {300, 0});  // the mouse
+    u.Pointer(K::Down, {-300, 0}, 3);
+    u.w.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"left:down", "right:down", "left:up", "left:down"}));
+    u.Pointer(K::Move, {300, 300}, 3);  // finger 3 drags off, the mouse stays
+    u.Pointer(K::Up, {300, 0});
+    u.Pointer(K::Up, {300, 300}, 3);
+    u.w.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"left:down", "right:down", "left:up", "left:down", "left:begin", "left:drag",
+                                           "right:up", "right:click", "left:up", "left:end"}));
+    EXPECT_EQ(u.ui().PointersDown(), 0u);
 }
 
 TEST(Button, ListenersRunInOrderFromACopyAndTheButtonDimsWhilePressed) {

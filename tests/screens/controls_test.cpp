@@ -69,6 +69,38 @@ TEST_F(Controls, AnotherButtonIsIgnoredWhileOneIsHeld) {
     EXPECT_EQ(Calls("right").size(), 1u);
 }
 
+TEST_F(Controls, ASecondFingerOnAnotherButtonChangesNothingEvenWhenItLifts) {
+    auto finger = [this](eng::WidgetAction::Kind kind, const char* button, eng::PointerId id) {
+        eng::WidgetAction a;
+        a.kind = kind;
+        a.path = std::string("ControllerUI/") + button;
+        a.pointer = id;
+        w->input().QueueWidgetAction(a);
+        w->Step();
+    };
+    using K = eng::WidgetAction::Kind;
+    finger(K::Press, "left", 1);
+    const int64_t f = w->Frame();
+    Steps(3);
+    finger(K::Press, "right", 2);   // ignored: left is held
+    finger(K::Press, "rotate", 3);  // ignored too
+    finger(K::Release, "rotate", 3);
+    finger(K::Release, "right", 2);  // lifting it leaves left held and repeating
+    EXPECT_TRUE(ctl->isDown);
+    EXPECT_FLOAT_EQ(Obj("ControllerUI/right/icon")->LocalScale().x, 1);
+    Steps(7);
+    EXPECT_EQ(Calls("left"), From(f, {0, 6, 12}));
+    EXPECT_TRUE(Calls("right").empty());
+    EXPECT_TRUE(Calls("rotate").empty());
+    finger(K::Release, "left", 1);
+    EXPECT_FALSE(ctl->isDown);
+    Steps(12);
+    EXPECT_EQ(Calls("left").size(), 3u);
+    finger(K::Press, "right", 2);  // now it works
+    EXPECT_EQ(Calls("right").size(), 1u);
+    finger(K::Release, "right", 2);
+}
+
 TEST_F(Controls, RotateAndDownAndFastDownButtons) {
     Press("ControllerUI/rotate");
     Steps(30);
