@@ -21,6 +21,10 @@ void Place(eng::RectTransform* rt, float x, float y) {
 }  // namespace
 
 void SetUI::Awake() {
+    // The editor is scaled about its bottom edge (as the controls are), so its own centre stands
+    // above the screen's middle; the limit, and the line that shows it, are the screen's middle.
+    limitY_ = ScreenMiddleY();
+    if (auto* line = Find<eng::RectTransform>("middle")) line->anchoredPosition.y = limitY_;
     left = Find<eng::RectTransform>("left");
     right = Find<eng::RectTransform>("right");
     down = Find<eng::RectTransform>("down");
@@ -60,14 +64,26 @@ void SetUI::onDragBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
     const eng::Rect r = root->LocalRect();
     const eng::Vec2 anchor{r.x + r.w * rt->anchorMin.x, r.y + r.h * rt->anchorMin.y};
     rt->anchoredPosition = local - anchor;
-    Tint(obj, rt->anchoredPosition.y > 0 ? kRed : kWhite);
+    Tint(obj, rt->anchoredPosition.y > limitY_ ? kRed : kWhite);
 }
 
 void SetUI::onDragEndBtn(eng::GameObject* obj, const eng::PointerEventData&) {
     auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
     if (!rt) return;
-    if (rt->anchoredPosition.y > 0) rt->anchoredPosition.y = 0;
+    if (rt->anchoredPosition.y > limitY_) rt->anchoredPosition.y = limitY_;
     Tint(obj, kWhite);
+}
+
+float SetUI::ScreenMiddleY() const {
+    auto* root = gameObject().GetComponent<eng::RectTransform>();
+    const eng::Canvas* canvas = eng::CanvasRootOf(gameObject());
+    eng::Vec2 local;
+    if (!root || !canvas ||
+        !eng::ScreenPointToLocalPointInRectangle(*root, canvas->CanvasToScreen({0, 0}), nullptr, &local))
+        return 0;
+    // Relative to the buttons' anchor, the centre of the root's rectangle.
+    const eng::Rect r = root->LocalRect();
+    return local.y - (r.y + r.h / 2);
 }
 
 void SetUI::onReturnBtn() {

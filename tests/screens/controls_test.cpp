@@ -244,20 +244,27 @@ protected:
 };
 
 TEST_F(Editor, ADraggedButtonIsRedAboveTheMiddleAndLandsOnIt) {
+    // The limit is the screen's middle, as the hint says, and the line is drawn there.
+    const float limit = set->LimitY();
+    EXPECT_NEAR(ScreenOf({0, limit}).y, 2436 / 2.0f, 1);
+    eng::Vec2 line;
+    ASSERT_TRUE(eng::WidgetScreenCenter(*Obj("SetUI/middle"), &line));
+    EXPECT_NEAR(line.y, 2436 / 2.0f, 1);
+
     const eng::Vec2 start = set->left->anchoredPosition;
     eng::Vec2 centre;
     ASSERT_TRUE(eng::WidgetScreenCenter(set->left->gameObject(), &centre));
     Pointer(eng::PointerInput::Kind::Down, centre);
-    Pointer(eng::PointerInput::Kind::Move, ScreenOf({-200, 120}));
+    Pointer(eng::PointerInput::Kind::Move, ScreenOf({-200, limit + 120}));
     EXPECT_NEAR(set->left->anchoredPosition.x, -200, 2);
-    EXPECT_NEAR(set->left->anchoredPosition.y, 120, 2);
+    EXPECT_NEAR(set->left->anchoredPosition.y, limit + 120, 2);
     EXPECT_EQ(Tint("left"), (eng::Color{1, 0, 0, 1}));
     Pointer(eng::PointerInput::Kind::Move, ScreenOf({-200, -400}));
     EXPECT_EQ(Tint("left"), (eng::Color{1, 1, 1, 1}));
-    Pointer(eng::PointerInput::Kind::Move, ScreenOf({-200, 120}));
+    Pointer(eng::PointerInput::Kind::Move, ScreenOf({-200, limit + 120}));
     const float x = set->left->anchoredPosition.x;
-    Pointer(eng::PointerInput::Kind::Up, ScreenOf({-200, 120}));
-    EXPECT_FLOAT_EQ(set->left->anchoredPosition.y, 0);
+    Pointer(eng::PointerInput::Kind::Up, ScreenOf({-200, limit + 120}));
+    EXPECT_FLOAT_EQ(set->left->anchoredPosition.y, limit);
     EXPECT_FLOAT_EQ(set->left->anchoredPosition.x, x);
     EXPECT_EQ(Tint("left"), (eng::Color{1, 1, 1, 1}));
     EXPECT_NE(set->left->anchoredPosition, start);
