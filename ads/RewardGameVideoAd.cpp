@@ -23,11 +23,13 @@ void RewardGameVideoAd::LoadRewardAd(const std::string& code, bool) {
     slot.scenarioId = manager_.reward_scenario_id;
     for (const std::string& key : manager_.custom_data_keys) slot.customData[key] = dictStr;
     // A load that cannot start sends no event, and the kit's events are what clear the loading
-    // flag: clear it here, or the loader would never try again.
+    // flag: clear it here, or the loader would never try again. The kit's words are for the log:
+    // shown as a tip they would cover every screen at each try.
     auto failed = [this](const std::string& why) {
         isLoadReward = false;
-        eng::log::Warning("rewarded video load did not start: " + why);
-        manager_.LogMsg(why);
+        ++loadStartFailures;
+        eng::log::Warning("rewarded video load did not start: " + why + "; next try in " +
+                          std::to_string(int(manager_.LoaderPause())) + " s");
     };
     if (!kit) {
         failed("no ad kit");
@@ -35,6 +37,7 @@ void RewardGameVideoAd::LoadRewardAd(const std::string& code, bool) {
     }
     try {
         kit->LoadRewardVideo(slot, std::make_shared<RewardVideoAdListener>(this));
+        loadStartFailures = 0;
     } catch (const std::exception& e) {
         failed(e.what());
     } catch (...) {

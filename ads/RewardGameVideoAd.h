@@ -18,11 +18,14 @@ public:
     std::string dictStr;
     /// The kind of request the next show's outcome belongs to.
     ADMsgType msgType = ADMsgType::None;
+    /// Loads in a row that could not start (the loader waits longer after each); 0 once one starts.
+    int loadStartFailures = 0;
 
     /// Starts a load of the configured rewarded video.
     void LoadRewardAdH();
-    /// Starts a load of the video with this ad-unit code (the flag is unused). An error starting it
-    /// becomes a tip and clears isLoadReward, so the loader tries again at its next tick.
+    /// Starts a load of the video with this ad-unit code (the flag is unused). An error starting it is
+    /// logged, not shown (the player hears of videos only on asking for one), and clears isLoadReward,
+    /// so the loader tries again, later each time (SDKManager::LoaderPause).
     void LoadRewardAd(const std::string& code, bool flag);
     /// Shows the cached video, or tips that none is ready.
     void ShowRewardAd();

@@ -1,5 +1,6 @@
 #include "ads/SDKManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/adkit/OfflineAdKit.h"
@@ -50,9 +51,15 @@ void SDKManager::OnDestroy() {
     kit_ = nullptr;
 }
 
+float SDKManager::LoaderPause() const {
+    float pause = wait;
+    for (int i = 0; rewardAd && i < rewardAd->loadStartFailures && pause < kMaxLoaderPause; ++i) pause *= 2;
+    return std::min(pause, kMaxLoaderPause);
+}
+
 eng::Routine SDKManager::LoadAdCache() {
     for (;;) {
-        co_await eng::Wait(wait);
+        co_await eng::Wait(LoaderPause());
         if (!rewardAd->rewardVideoAdLoadSuccess && !rewardAd->isLoadReward) {
             rewardAd->isLoadReward = true;
             LoadAd();

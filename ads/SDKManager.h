@@ -62,13 +62,18 @@ public:
     std::map<ADMsgType, MsgData> msgCache;
     /// The loader's pause, seconds.
     float wait = 3;
+    /// The longest pause of the loader, seconds.
+    static constexpr float kMaxLoaderPause = 60;
+    /// The loader's pause before its next look: `wait`, doubled for every load in a row that could not
+    /// start, at most kMaxLoaderPause.
+    float LoaderPause() const;
 
     /// The world's ad-mediation kit, or nullptr in a world without one (videos and banners are off).
     eng::AdKit* kit() const { return kit_; }
 
 private:
     void InitSDK();
-    /// Every `wait` seconds, starts a load when no video is cached and none is loading.
+    /// Every LoaderPause() seconds, starts a load when no video is cached and none is loading.
     eng::Routine LoadAdCache();
 
     // The world's, not ours: reset as the manager goes, so no kit event can reach a freed wrapper.

@@ -195,16 +195,39 @@ TEST_F(AdManager, AFailedLoadClearsBothFlagsAndTheNextTickLoadsAgain) {
     EXPECT_TRUE(video().isLoadReward);
 }
 
-TEST_F(AdManager, ALoadThatCannotStartTipsAndIsTriedAgainAtTheNextTick) {
-    kit->throwOnNextLoad = "网络未连接";
+TEST_F(AdManager, ALoadThatCannotStartIsLoggedNotShownAndTriedAgainLaterEachTime) {
+    kit->throwOnEveryLoad = "ad kit: rewarded video without an ad-unit code";
     eng::log::Capture log;
-    ASSERT_TRUE(StepUntil([&] { return !Tips().empty(); }, 200));
-    EXPECT_EQ(Tips(), (std::vector<std::string>{"网络未连接"}));
-    EXPECT_TRUE(kit->loads.empty());
+    // The manager's first frame was the set-up step: tries at 3 s, then 6, 12 and 24 s apart.
+    std::vector<int64_t> tries;
+    bool tipped = false;
+    const int64_t from = w->Frame();
+    while (tries.size() < 4 && w->Frame() - from < 60 * 60) {
+        const int before = kit->loadTries;
+        w->Step();
+        if (kit->loadTries != before) tries.push_back(w->Frame() - from);
+        tipped = tipped || !Tips().empty();
+    }
+    EXPECT_EQ(tries, (std::vector<int64_t>{180, 540, 1260, 2700}));
+    EXPECT_FALSE(tipped) << "the kit's message is for the log, not the player";
     EXPECT_FALSE(video().isLoadReward) << "or the loader would never try again";
-    EXPECT_TRUE(log.Contains("网络未连接"));
-    ASSERT_TRUE(StepUntil([&] { return kit->loads.size() == 1; }, 180));
-    EXPECT_TRUE(video().isLoadReward);
+    EXPECT_TRUE(log.Contains("ad kit: rewarded video without an ad-unit code"));
+    EXPECT_FLOAT_EQ(ads().LoaderPause(), 48);
+
+    // Asked for a video meanwhile, the player hears only that none is ready.
+    int success = 0, fail = 0;
+    Request(&success, &fail);
+    w->Step();
+    EXPECT_EQ(Tips(), kNotReady);
+
+    // Once a load starts again, the loader is back to every 3 s.
+    kit->throwOnEveryLoad.clear();
+    ASSERT_TRUE(StepUntil([&] { return kit->loads.size() == 1; }, 60 * 60));
+    EXPECT_FLOAT_EQ(ads().LoaderPause(), 3);
+    kit->Fire([l = kit->loadListeners.back()] { l->OnLoadFailed(2001, "无填充"); });
+    ASSERT_TRUE(StepUntil([&] { return kit->loads.size() == 2; }, 181));
+    video().loadStartFailures = 6;
+    EXPECT_FLOAT_EQ(ads().LoaderPause(), 60) << "at most a minute";
 }
 
 TEST_F(AdManager, TheBannerIsAskedForWithItsSlotAndClosedThroughTheKit) {

@@ -30,12 +30,18 @@ public:
     bool ready = false;
     /// When set, the next LoadRewardVideo throws std::runtime_error with this message (once).
     std::string throwOnNextLoad;
+    /// When set, every LoadRewardVideo throws std::runtime_error with this message.
+    std::string throwOnEveryLoad;
+    /// Calls of LoadRewardVideo, thrown or not.
+    int loadTries = 0;
 
     void Initialise(const std::string& appId, const std::string& appName, const eng::AdUserConfig& config) override {
         inits.push_back({appId, appName, config});
     }
     void LoadRewardVideo(const eng::RewardVideoSlot& slot,
                          std::shared_ptr<eng::RewardVideoLoadListener> listener) override {
+        ++loadTries;
+        if (!throwOnEveryLoad.empty()) throw std::runtime_error(throwOnEveryLoad);
         if (!throwOnNextLoad.empty()) throw std::runtime_error(std::exchange(throwOnNextLoad, {}));
         loads.push_back(slot);
         loadListeners.push_back(std::move(listener));
