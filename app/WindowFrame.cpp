@@ -29,15 +29,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string* error) {
         *error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
+    // Made now, so the font opens beside the session's start; its SDL renderer comes with the first
+    // paint, once the probe has answered.
+    GameWindow* self = w.get();
+    w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH, [self] { return self->probe_.Result(); });
     return w;
-}
-
-eng::Renderer* GameWindow::renderer() {
-    if (!renderer_ && !triedRenderer_) {
-        triedRenderer_ = true;
-        renderer_ = eng::Renderer::ForWindow(window_, kLogicalW, kLogicalH, probe_.Result());
-    }
-    return renderer_.get();
 }
 
 GameWindow::~GameWindow() {
@@ -76,9 +72,7 @@ void WindowFrame::Apply(const WindowInput& in) {
             break;
         case Kind::Focus: world.SendApplicationFocus(in.on); break;
         case Kind::Pause: world.SendApplicationPause(in.on); break;
-        case Kind::Expose:
-            if (eng::Renderer* r = window_.renderer()) r->Expose();
-            break;
+        case Kind::Expose: window_.renderer()->Expose(); break;
         case Kind::PadButton:
         case Kind::PadAxis:
         case Kind::PadAdded:
@@ -120,8 +114,13 @@ int WindowFrame::Frame() {
     eng::World& world = run_.session().world();
     eng::Renderer* renderer = window_.renderer();
     // Only a step or an event can change the picture, and the first picture is the first step's.
-    bool drawn = renderer && run_.frame() > 0 && (steps > 0 || events) && renderer->Draw(world);
-    if (renderer) renderer->Present();
+    bool drawn = run_.frame() > 0 && (steps > 0 || events) && renderer->Draw(world);
+    if (run_.frame() > 0 && !renderer->Ready()) {
+        noRenderer_ = true;  // SDL gave the window no renderer (logged): the run ends
+        run_.Quit();
+        return steps;
+    }
+    renderer->Present();
     if (report_) {
         if (drawn) report_->Presented();
         report_->Tick(run_.frame());

@@ -30,8 +30,8 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// The window's renderer, made on the first call; nullptr (logged) when SDL cannot make one.
-    eng::Renderer* renderer();
+    /// The window's renderer (its SDL renderer is made with the first frame painted, see Ready).
+    eng::Renderer* renderer() { return renderer_.get(); }
     /// F11: fullscreen on the desktop's resolution, or back to the window.
     void ToggleFullscreen();
 
@@ -40,7 +40,6 @@ private:
     SDL_Window* window_ = nullptr;
     eng::GlProbe probe_;
     std::unique_ptr<eng::Renderer> renderer_;
-    bool triedRenderer_ = false;
     bool fullscreen_ = false;
 };
 
@@ -60,6 +59,8 @@ public:
     int Frame();
     /// Applies one translated window event to the run.
     void Apply(const WindowInput& in);
+    /// SDL gave the window no renderer: the run was ended at its first frame.
+    bool NoRenderer() const { return noRenderer_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -70,4 +71,5 @@ private:
     Gamepads pads_;
     Clock::time_point last_;
     double lag_ = eng::World::kStep;
+    bool noRenderer_ = false;
 };

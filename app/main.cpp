@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
 #ifdef __EMSCRIPTEN__
     // In a web page the browser calls the frames; the run goes on after main returns.
-    if (window && !window->renderer()) return Fail(kNoRenderer);
+    if (window && !window->renderer()->Ready()) return Fail(kNoRenderer);
     if (window) {
         RunInPage(std::move(window), cfg, opt, std::move(*inputs));
         return 0;
@@ -83,14 +83,12 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         GameSession session(cfg);
-        // The renderer is made once the session is built: which one suits the display was being found
-        // out meanwhile.
-        if (window && !window->renderer()) return Fail(kNoRenderer);
         Runner run(session, opt, std::move(inputs->script), inputs->recordStream());
         std::unique_ptr<FrameReport> report = FrameReport::FromEnvironment(window ? window->renderer() : nullptr);
         if (window) {
             WindowFrame frame(*window, run, inputs->recordStream(), report.get());
             while (!run.Done()) frame.Frame();
+            if (frame.NoRenderer()) return Fail(kNoRenderer);
         } else {
             if (!run.Done()) run.Step();
             if (report) report->FirstStep();

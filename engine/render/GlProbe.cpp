@@ -41,15 +41,19 @@ GlProbe GlProbe::Start() {
         return probe;
     }
     if (pid == 0) {
-        // The child: a hidden window and the renderer SDL would give the game, its OpenGL renderer's
-        // name down the pipe, and out at once (nothing of the parent's to tear down).
+        // The child: a hidden OpenGL window and a context of the kind SDL's renderer makes (no
+        // renderer: its shaders are not needed to read a name), the OpenGL renderer's name down the
+        // pipe, and out at once (nothing of the parent's to tear down). No context: it cannot tell.
         close(fds[0]);
         std::string answer = "?";
         if (SDL_Init(SDL_INIT_VIDEO) == 0)
-            if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
-                SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
-                answer = "=" + (r ? GlRendererName(r) : std::string());
-            }
+            if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL))
+                if (SDL_GL_CreateContext(w)) {
+                    using GetString = const unsigned char* (*)(unsigned);
+                    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+                    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+                    if (name) answer = std::string("=") + reinterpret_cast<const char*>(name);
+                }
         answer += "\n";
         ssize_t ignored = write(fds[1], answer.data(), answer.size());
         (void)ignored;

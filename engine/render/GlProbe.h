@@ -22,8 +22,8 @@ public:
     /// Stops a probe still running.
     ~GlProbe();
 
-    /// The OpenGL renderer's name (GL_RENDERER; empty when a window gets no OpenGL renderer); nullopt
-    /// when the probe cannot tell (not started, failed, or no answer within `timeoutMs`). Asked once.
+    /// The OpenGL renderer's name (GL_RENDERER); nullopt when the probe cannot tell (not started, no
+    /// OpenGL context to be had, failed, or no answer within `timeoutMs`). Asked once.
     std::optional<std::string> Result(int timeoutMs = 5000);
 
 private:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <numbers>
 #include <string>
@@ -162,6 +163,7 @@ struct Cmd {
     // Where its texture comes from: a picture (loaded when painted) or a texture at hand.
     Picture* picture = nullptr;
     Texture fixed;
+    const TextCache::Label* label = nullptr;  // a label's texture is made when first painted
     // Frame pixels it may touch, and those it surely covers (only when not turned).
     Box bounds, inner;
 };
@@ -174,27 +176,17 @@ bool SameDrawing(const Cmd& a, const Cmd& b) {
 
 class SdlRenderer final : public Renderer {
 public:
-    SdlRenderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r, int lw, int lh)
-        : window_(window), surface_(surface), r_(r), lw_(lw), lh_(lh) {
+    // `make` gives the SDL renderer when the first frame is painted: until then a draw lists, lays
+    // out and reads pictures without it (beside whatever the caller waits for to make it).
+    SdlRenderer(SDL_Window* window, SDL_Surface* surface, std::function<SDL_Renderer*()> make, int lw, int lh)
+        : window_(window), surface_(surface), make_(std::move(make)), lw_(lw), lh_(lh) {
         AcquireLibraries();
-        text_ = std::make_unique<TextCache>(r_);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        SDL_RenderSetLogicalSize(r_, lw_, lh_);
-        SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(r_, &info) == 0) {
-            int m = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
-                             info.max_texture_height > 0 ? info.max_texture_height : 4096);
-            maxTexture_ = std::min(m, 4096);
-            // A software renderer draws into memory that stays as it is drawn; another one keeps
-            // the frame in a texture of its own when it can.
-            if (info.flags & SDL_RENDERER_SOFTWARE)
-                keeping_ = Keeping::Output;
-            else if (info.flags & SDL_RENDERER_TARGETTEXTURE)
-                keeping_ = Keeping::Texture;
-        }
-        placeholder_ = MakeChecker();
-        white_ = MakeWhite();
+        text_ = std::make_unique<TextCache>(nullptr);
+        placeholder_ = {nullptr, 2, 2, true, nextId_++};
+        white_ = {nullptr, 1, 1, true, nextId_++};
     }
+
+    bool Ready() override;
 
     ~SdlRenderer() override {
         text_.reset();
@@ -203,13 +195,14 @@ public:
         if (frame_.texture) SDL_DestroyTexture(frame_.texture);
         if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
         if (white_.texture) SDL_DestroyTexture(white_.texture);
-        SDL_DestroyRenderer(r_);
+        if (r_) SDL_DestroyRenderer(r_);
         if (surface_) SDL_FreeSurface(surface_);
         ReleaseLibraries();
     }
 
     bool Draw(World& world) override;
     void Present() override {
+        if (!r_) return;
         if (!window_) {
             SDL_RenderFlush(r_);
             return;
@@ -235,11 +228,13 @@ public:
     const DrawCounters& Counters() const override { return counters_; }
 
 private:
-    Texture MakeChecker();
-    Texture MakeWhite();
+    // The textures at hand, made once the renderer is there.
+    void MakeChecker();
+    void MakeWhite();
     // Frame size and placement for the output's size; true when they changed.
     bool Relayout();
-    // The listing: every texture copy of the frame, bottom to top.
+    // The listing: every texture copy of the frame, bottom to top, with the pictures settled.
+    void List(World& world);
     void ListWorld(World& world);
     void ListNode(const GameObject& obj, const UiPlacement& p, const Canvas& canvas);
     void ListImage(const Image& img, const UiPlacement& p, const Canvas& canvas);
@@ -276,7 +271,8 @@ private:
 
     SDL_Window* window_;
     SDL_Surface* surface_;
-    SDL_Renderer* r_;
+    std::function<SDL_Renderer*()> make_;
+    SDL_Renderer* r_ = nullptr;
     int lw_, lh_;
     int maxTexture_ = 4096;
     // Where the last frame is kept: in the output itself, in a texture (copied onto the output for
@@ -309,10 +305,9 @@ private:
     bool exposed_ = false;
 };
 
-Texture SdlRenderer::MakeChecker() {
-    Texture t;
+void SdlRenderer::MakeChecker() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return t;
+    if (!s) return;
     Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255), black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
     auto* px = static_cast<Uint32*>(s->pixels);
     int stride = s->pitch / 4;
@@ -320,30 +315,49 @@ Texture SdlRenderer::MakeChecker() {
     px[1] = black;
     px[stride] = black;
     px[stride + 1] = magenta;
-    t.texture = SDL_CreateTextureFromSurface(r_, s);
+    placeholder_.texture = SDL_CreateTextureFromSurface(r_, s);
     SDL_FreeSurface(s);
-    if (t.texture) {
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+    if (placeholder_.texture) {
+        SDL_SetTextureBlendMode(placeholder_.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(placeholder_.texture, SDL_ScaleModeNearest);
     }
-    t.w = t.h = 2;
-    t.opaque = true;
-    t.id = nextId_++;
-    return t;
 }
 
-Texture SdlRenderer::MakeWhite() {
-    Texture t;
+void SdlRenderer::MakeWhite() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return t;
+    if (!s) return;
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-    t.texture = SDL_CreateTextureFromSurface(r_, s);
+    white_.texture = SDL_CreateTextureFromSurface(r_, s);
     SDL_FreeSurface(s);
-    if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    t.w = t.h = 1;
-    t.opaque = true;
-    t.id = nextId_++;
-    return t;
+    if (white_.texture) SDL_SetTextureBlendMode(white_.texture, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::Ready() {
+    if (r_) return true;
+    if (!make_) return false;
+    r_ = make_();
+    make_ = nullptr;
+    if (!r_) return false;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetLogicalSize(r_, lw_, lh_);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) == 0) {
+        int m = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
+                         info.max_texture_height > 0 ? info.max_texture_height : 4096);
+        maxTexture_ = std::min(m, 4096);
+        // A software renderer draws into memory that stays as it is drawn; another one keeps the
+        // frame in a texture of its own when it can.
+        if (info.flags & SDL_RENDERER_SOFTWARE)
+            keeping_ = Keeping::Output;
+        else if (info.flags & SDL_RENDERER_TARGETTEXTURE)
+            keeping_ = Keeping::Texture;
+    }
+    MakeChecker();
+    MakeWhite();
+    text_->SetRenderer(r_);
+    outW_ = outH_ = 0;  // laid out again for the renderer's own output
+    full_ = true;
+    return true;
 }
 
 bool SdlRenderer::Relayout() {
@@ -351,8 +365,10 @@ bool SdlRenderer::Relayout() {
     if (surface_) {
         ow = surface_->w;
         oh = surface_->h;
-    } else if (SDL_GetRendererOutputSize(r_, &ow, &oh) != 0) {
-        return false;
+    } else if (r_) {
+        if (SDL_GetRendererOutputSize(r_, &ow, &oh) != 0) return false;
+    } else {
+        SDL_GetWindowSizeInPixels(window_, &ow, &oh);  // the renderer's output, before it is made
     }
     if (ow <= 0 || oh <= 0) return false;
     if (ow == outW_ && oh == outH_ && (frame_.texture || keeping_ != Keeping::Texture)) return false;
@@ -372,9 +388,9 @@ bool SdlRenderer::Relayout() {
     fy_ = (oh - fh) / 2;
     if (frame_.texture) SDL_DestroyTexture(frame_.texture);
     frame_ = {};
-    if (keeping_ == Keeping::Texture)
+    if (r_ && keeping_ == Keeping::Texture)
         frame_.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fw, fh);
-    if (keeping_ == Keeping::Texture && !frame_.texture) keeping_ = Keeping::None;
+    if (r_ && keeping_ == Keeping::Texture && !frame_.texture) keeping_ = Keeping::None;
     if (frame_.texture) {
         SDL_SetTextureBlendMode(frame_.texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(frame_.texture, SDL_ScaleModeNearest);
@@ -480,7 +496,16 @@ const Texture& SdlRenderer::Load(Picture& p) {
     return p.tex;
 }
 
-const Texture& SdlRenderer::TextureOf(Cmd& c) { return c.picture ? Load(*c.picture) : c.fixed; }
+const Texture& SdlRenderer::TextureOf(Cmd& c) {
+    if (c.picture) return Load(*c.picture);
+    if (c.label) {
+        c.fixed.texture = text_->Texture(*c.label);
+        return c.fixed;
+    }
+    if (c.fixed.id == white_.id) return white_;
+    if (c.fixed.id == placeholder_.id) return placeholder_;
+    return c.fixed;
+}
 
 void SdlRenderer::Add(Cmd c, Vec2 centre, Vec2 ax, Vec2 ay, bool snap) {
     if ((c.rgba & 0xff) == 0) return;
@@ -682,7 +707,8 @@ void SdlRenderer::ListText(const Text& text, const UiPlacement& p, const Canvas&
     Rect local{left - pad, top - blockH - pad, float(label->w) * u, float(label->h) * u};
     Cmd c;
     c.key = reinterpret_cast<uintptr_t>(&text);
-    c.fixed = {label->texture, label->w, label->h, false, label->id};
+    c.fixed = {nullptr, label->w, label->h, false, label->id};
+    c.label = label;
     c.rgba = Pack({1, 1, 1, text.color.a});
     CanvasCmd(c, local, p, k, true);
 }
@@ -790,7 +816,7 @@ void SdlRenderer::Paint(const Box& d, int ox, int oy) {
                      std::max(1, int(std::lround(c.sw * float(t.w)))),
                      std::max(1, int(std::lround(c.sh * float(t.h))))};
         SDL_FRect dst{c.x + float(ox), c.y + float(oy), c.w, c.h};
-        if (t.texture == white_.texture && c.angle == 0) {
+        if (!c.picture && !c.label && t.id == white_.id && c.angle == 0) {
             // A plain colour is a fill: exact under any clip, and cheaper than a copy.
             SDL_SetRenderDrawColor(r_, Uint8(c.rgba >> 24), Uint8(c.rgba >> 16), Uint8(c.rgba >> 8), Uint8(c.rgba));
             SDL_RenderFillRectF(r_, &dst);
@@ -825,20 +851,24 @@ void SdlRenderer::Blit() {
     SDL_RenderSetLogicalSize(r_, lw_, lh_);
 }
 
+void SdlRenderer::List(World& world) {
+    cmds_.clear();
+    ListWorld(world);
+    for (Canvas* canvas : UiSystem::CanvasesInOrder(world)) ListNode(canvas->gameObject(), PlaceRoot(*canvas), *canvas);
+    Settle();
+}
+
 bool SdlRenderer::Draw(World& world) {
     ++draws_;
     now_ = world.Frame();
     if (world.screenWidth > 0 && world.screenHeight > 0 && (world.screenWidth != lw_ || world.screenHeight != lh_)) {
         lw_ = world.screenWidth;
         lh_ = world.screenHeight;
-        SDL_RenderSetLogicalSize(r_, lw_, lh_);
+        if (r_) SDL_RenderSetLogicalSize(r_, lw_, lh_);
         outW_ = outH_ = 0;
     }
     Relayout();
-    cmds_.clear();
-    ListWorld(world);
-    for (Canvas* canvas : UiSystem::CanvasesInOrder(world)) ListNode(canvas->gameObject(), PlaceRoot(*canvas), *canvas);
-    Settle();
+    List(world);
 
     Box whole{0, 0, frame_.w, frame_.h};
     std::vector<Box> damage = full_ ? std::vector<Box>{whole} : Damage();
@@ -846,6 +876,17 @@ bool SdlRenderer::Draw(World& world) {
     bool changed = !damage.empty();
     if (changed) {
         for (const Box& d : damage) PrefetchFor(d);
+        if (!r_) {
+            // The first paint: the labels are rendered and the pictures being read by now, while
+            // the renderer is made (which may wait to learn what suits the display).
+            float scale = scale_;
+            if (!Ready()) return false;
+            Relayout();
+            if (scale_ != scale) List(world);
+            whole = {0, 0, frame_.w, frame_.h};
+            damage = {whole};
+            for (const Box& d : damage) PrefetchFor(d);
+        }
         SDL_RenderSetLogicalSize(r_, 0, 0);
         if (keeping_ == Keeping::Texture) {
             SDL_SetRenderTarget(r_, frame_.texture);
@@ -890,6 +931,7 @@ bool SdlRenderer::SavePng(const std::string& file, std::string* error) {
         if (error) *error = "cannot write " + file + ": " + why;
         return false;
     };
+    if (!Ready()) return fail("no renderer");
     if (surface_) {
         SDL_RenderFlush(r_);
         if (IMG_SavePNG(surface_, file.c_str()) != 0) return fail(IMG_GetError());
@@ -926,12 +968,14 @@ bool SdlRenderer::SavePng(const std::string& file, std::string* error) {
 }
 
 void SdlRenderer::WindowToLogical(int wx, int wy, float* lx, float* ly) const {
-    if (window_) {
+    if (window_ && r_) {
         SDL_RenderWindowToLogical(r_, wx, wy, lx, ly);
         return;
     }
-    float scale = std::min(float(surface_->w) / float(lw_), float(surface_->h) / float(lh_));
-    float ox = (float(surface_->w) - float(lw_) * scale) / 2, oy = (float(surface_->h) - float(lh_) * scale) / 2;
+    int ow = surface_ ? surface_->w : 0, oh = surface_ ? surface_->h : 0;
+    if (!surface_) SDL_GetWindowSize(window_, &ow, &oh);
+    float scale = std::min(float(ow) / float(lw_), float(oh) / float(lh_));
+    float ox = (float(ow) - float(lw_) * scale) / 2, oy = (float(oh) - float(lh_) * scale) / 2;
     *lx = (float(wx) - ox) / scale;
     *ly = (float(wy) - oy) / scale;
 }
@@ -939,37 +983,38 @@ void SdlRenderer::WindowToLogical(int wx, int wy, float* lx, float* ly) const {
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, int logicalW, int logicalH,
-                                              const std::optional<std::string>& gl) {
-    // OpenGL emulated on the processor paints every pixel of every texture copy on it, and a frame copy
-    // of its own on top: SDL's own software renderer, drawing into the window's memory, repaints only
-    // what changed. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
-    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    auto software = [&](const std::string& name) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's memory, not a GL texture
-        log::Info("OpenGL is " + name + ", drawn on the processor: using SDL's software renderer");
-        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+                                              std::function<std::optional<std::string>()> gl) {
+    auto make = [window, gl = std::move(gl)]() -> SDL_Renderer* {
+        // OpenGL emulated on the processor paints every pixel of every texture copy on it, and a frame
+        // copy of its own on top: SDL's own software renderer, drawing into the window's memory,
+        // repaints only what changed. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+        const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+        std::optional<std::string> known = gl && !named ? gl() : std::nullopt;
+        auto software = [&](const std::string& name) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's memory, not a GL texture
+            log::Info("OpenGL is " + name + ", drawn on the processor: using SDL's software renderer");
+            return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        };
+        SDL_Renderer* r = nullptr;
+        if (known && SoftwareGl(*known)) {
+            r = software(*known);
+        } else {
+            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            // Not known beforehand: the renderer itself says.
+            if (r && !named && !known)
+                if (std::string name = GlRendererName(r); SoftwareGl(name)) {
+                    SDL_DestroyRenderer(r);
+                    r = software(name);
+                }
+        }
+        if (!r) {
+            log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!r) log::Error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+        return r;
     };
-    SDL_Renderer* r = nullptr;
-    if (!named && gl && SoftwareGl(*gl)) {
-        r = software(*gl);
-    } else {
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        // Not known beforehand: the renderer itself says.
-        if (r && !named && !gl)
-            if (std::string name = GlRendererName(r); SoftwareGl(name)) {
-                SDL_DestroyRenderer(r);
-                r = software(name);
-            }
-    }
-    if (!r) {
-        log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!r) {
-        log::Error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
-        return nullptr;
-    }
-    return std::make_unique<SdlRenderer>(window, nullptr, r, logicalW, logicalH);
+    return std::make_unique<SdlRenderer>(window, nullptr, std::move(make), logicalW, logicalH);
 }
 
 std::unique_ptr<Renderer> Renderer::Offscreen(int pixelW, int pixelH, int logicalW, int logicalH) {
@@ -985,7 +1030,10 @@ std::unique_ptr<Renderer> Renderer::Offscreen(int pixelW, int pixelH, int logica
         SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::make_unique<SdlRenderer>(nullptr, s, r, std::max(1, logicalW), std::max(1, logicalH));
+    auto renderer = std::make_unique<SdlRenderer>(
+        nullptr, s, [r] { return r; }, std::max(1, logicalW), std::max(1, logicalH));
+    renderer->Ready();
+    return renderer;
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,17 +34,21 @@ struct DrawCounters {
 /// (a System run after physics in every step, headless too).
 class Renderer {
 public:
-    /// A renderer for a real window (SDL_Renderer with letterboxing to the logical size); nullptr
-    /// with a logged error when SDL cannot make one. `gl` is the OpenGL renderer a window gets when a
-    /// GlProbe found it out (else the renderer made finds out itself): OpenGL emulated on the processor
-    /// gives way to SDL's software renderer. Note: once the logical size is set, SDL already delivers
-    /// mouse and finger events in logical coordinates.
+    /// A renderer for a real window (SDL_Renderer with letterboxing to the logical size). The SDL
+    /// renderer is made when the first frame is painted (Ready): the first draw lists the frame, renders
+    /// its labels and starts reading its pictures before. `gl`, called then, tells the OpenGL renderer a
+    /// window gets when something (a GlProbe) found it out, else nullopt and the renderer made finds
+    /// out itself: OpenGL emulated on the processor gives way to SDL's software renderer. Note: once
+    /// the logical size is set, SDL already delivers mouse and finger events in logical coordinates.
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, int logicalW, int logicalH,
-                                               const std::optional<std::string>& gl = std::nullopt);
+                                               std::function<std::optional<std::string>()> gl = {});
     /// An offscreen software renderer of `pixelW` x `pixelH` showing the logical size scaled to fit.
     static std::unique_ptr<Renderer> Offscreen(int pixelW, int pixelH, int logicalW, int logicalH);
     virtual ~Renderer() = default;
 
+    /// Makes the SDL renderer now if it is still to be made; false when SDL cannot make one (logged),
+    /// and then nothing is drawn.
+    virtual bool Ready() = 0;
     /// Draws one frame of `world`: true when the picture changed (Present will show it).
     virtual bool Draw(World& world) = 0;
     /// Shows the frame if it changed since it was last shown (or Expose asked); window only.

@@ -208,8 +208,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, l] : labels_)
-        if (l.texture) SDL_DestroyTexture(l.texture);
+    for (auto& [k, l] : labels_) Free(l);
     labels_.clear();
     layouts_.clear();
     if (opening_.valid()) font_ = opening_.get().font;
@@ -245,7 +244,7 @@ const TextCache::Layout* TextCache::Get(std::string_view text, int px, int wrapP
 void TextCache::Evict(uint64_t frame, uint64_t keepFrames) {
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (it->second.lastUsed + keepFrames < frame) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            Free(it->second);
             it = labels_.erase(it);
         } else {
             ++it;
@@ -363,7 +362,7 @@ const TextCache::Label* TextCache::Render(std::string_view text, int px, int wra
         it = labels_.emplace(std::move(key), Draw(*layout, font, look)).first;
     }
     it->second.lastUsed = frame;
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.pixels || it->second.texture ? &it->second : nullptr;
 }
 
 TextCache::Label TextCache::Draw(const Layout& layout, TTF_Font* font, const Look& look) {
@@ -463,14 +462,30 @@ TextCache::Label TextCache::Draw(const Layout& layout, TTF_Font* font, const Loo
             row[x] = alpha > 0 ? ch(alpha) << 24 | ch(rgb.r) << 16 | ch(rgb.g) << 8 | ch(rgb.b) : 0;
         }
     }
-    out.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-    SDL_FreeSurface(surf);
-    if (!out.texture) return out;
-    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    out.pixels = surf;
     out.w = w;
     out.h = h;
     return out;
+}
+
+SDL_Texture* TextCache::Texture(const Label& label) {
+    if (!label.texture && label.pixels && renderer_) {
+        label.texture = SDL_CreateTextureFromSurface(renderer_, label.pixels);
+        if (label.texture) {
+            SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(label.texture, SDL_ScaleModeLinear);
+        }
+        SDL_FreeSurface(label.pixels);
+        label.pixels = nullptr;
+    }
+    return label.texture;
+}
+
+void TextCache::Free(const Label& label) {
+    if (label.texture) SDL_DestroyTexture(label.texture);
+    if (label.pixels) SDL_FreeSurface(label.pixels);
+    label.texture = nullptr;
+    label.pixels = nullptr;
 }
 
 }  // namespace eng

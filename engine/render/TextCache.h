@@ -11,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace eng {
@@ -25,12 +26,15 @@ const FontFace& CjkFont();
 
 /// Lays out and renders text labels for one SDL renderer: fonts by pixel size, laid-out labels
 /// (wrapped lines of coloured pieces, measured) by text, size and wrap width, and rendered labels:
-/// one texture per label and look, its lines aligned and its colours and outline drawn in once.
-/// Entries not drawn for a while are dropped.
+/// one picture per label and look, its lines aligned and its colours and outline drawn in once, made
+/// a texture when first drawn (so labels can be rendered before the renderer exists). Entries not
+/// drawn for a while are dropped.
 class TextCache {
 public:
-    /// Starts finding and opening the font in the background (SDL_ttf must be initialised).
+    /// Starts finding and opening the font in the background (SDL_ttf must be initialised). The
+    /// renderer may come later (SetRenderer), before the first texture is asked for.
     explicit TextCache(SDL_Renderer* renderer);
+    void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -68,7 +72,8 @@ public:
     /// A rendered label: every line, aligned within the widest, with `pad` pixels of margin (room for
     /// the outline) on each side; drawn tinted by the label's alpha only.
     struct Label {
-        SDL_Texture* texture = nullptr;
+        mutable SDL_Surface* pixels = nullptr;   ///< the picture until it becomes a texture
+        mutable SDL_Texture* texture = nullptr;  ///< made when first asked for (Texture)
         int w = 0, h = 0;
         int pad = 0;
         uint64_t id = 0;  ///< a different label (or the same one rendered again) has another id
@@ -80,6 +85,8 @@ public:
     const Layout* Get(std::string_view text, int px, int wrapPx, uint64_t frame);
     /// The label rendered in `look` (its layout as Get gives it); nullptr when it cannot be.
     const Label* Render(std::string_view text, int px, int wrapPx, const Look& look, uint64_t frame);
+    /// The label's texture, made from its picture on the first call; nullptr when it cannot be.
+    SDL_Texture* Texture(const Label& label);
     /// Drops layouts and labels unused since `frame - keepFrames`.
     void Evict(uint64_t frame, uint64_t keepFrames = 120);
     /// The font set to a pixel size (one face serves every size); nullptr (logged once) when it cannot
@@ -112,6 +119,7 @@ private:
     using LabelKey = std::tuple<std::string, int, int, int, uint32_t, uint32_t, int>;
     Layout Build(std::string_view text, TTF_Font* font, int wrapPx);
     Label Draw(const Layout& layout, TTF_Font* font, const Look& look);
+    static void Free(const Label& label);
 
     SDL_Renderer* renderer_;
     struct OpenedFont {
@@ -121,7 +129,7 @@ private:
     std::future<OpenedFont> opening_;
     TTF_Font* font_ = nullptr;
     int size_ = 0;
-    uint64_t nextId_ = 1;
+    uint64_t nextId_ = uint64_t(1) << 62;  // apart from the renderer's picture ids
     std::map<Key, Layout, Less> layouts_;
     std::map<LabelKey, Label> labels_;
 };
