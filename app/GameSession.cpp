@@ -20,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Ui.h"
+#include "framework/AudioManager.h"
 #include "framework/GameContext.h"
 #include "framework/GameWorld.h"
 #include "framework/Register.h"
@@ -209,6 +210,7 @@ nlohmann::json GameSession::Dump() const {
     nlohmann::json effects = nlohmann::json::array();
     for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
     d["effects"] = effects;
+    d["settings"] = AudioManager::Instance ? AudioManager::Instance->Settings().ToJson() : nlohmann::json(nullptr);
     d["routines"] = world_->routines().Count();
     auto* focus = world_->GetSystem<eng::FocusSystem>();
     eng::GameObject* focused = focus ? focus->Focused(*world_) : nullptr;
