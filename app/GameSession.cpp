@@ -52,10 +52,16 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     world_ = std::make_unique<eng::World>(config.seed);
     eng::World* w = world_.get();
     audio_ = std::make_unique<RecordingAudio>(eng::MakeAudioBackend(config.headless), [w] { return long(w->Frame()); });
-    prefs_ = std::make_unique<eng::Prefs>(config.dataDir.empty() ? eng::Prefs::DefaultDataDir() : config.dataDir);
+    if (config.prefs) {
+        prefs_ = config.prefs;
+    } else {
+        ownPrefs_ =
+            std::make_unique<eng::Prefs>(config.dataDir.empty() ? eng::Prefs::DefaultDataDir() : config.dataDir);
+        prefs_ = ownPrefs_.get();
+    }
     world_->resources = resources_.get();
     world_->audio = audio_.get();
-    world_->prefs = prefs_.get();
+    world_->prefs = prefs_;
     world_->headless = config.headless;
     SetGameWorld(world_.get());
     eng::InstallEngineSystems(*world_);

@@ -50,3 +50,32 @@ TEST(SoundSettings, MuteWithMChangesNothingOfTheRecord) {
     EXPECT_EQ(Prefs(muted)["saveData"], Prefs(plain)["saveData"]);
     EXPECT_EQ(b.dump["board"], a.dump["board"]);
 }
+
+TEST(WindowPlace, TheWindowOpensWhereItWasLeftUnlessItNoLongerFits) {
+    // In a window on SDL's dummy video driver: one display of 1024 x 768.
+    TempDir dir;
+    WriteFile(dir / "prefs.json",
+              R"({"window": {"x": 40, "y": 30, "width": 400, "height": 700, "fullscreen": false}})");
+    GameRun kept = RunGame(dir, {"--frames", "5"}, true, false);
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(Prefs(dir)["window"],
+              nlohmann::json({{"x", 40}, {"y", 30}, {"width", 400}, {"height", 700}, {"fullscreen", false}}));
+    EXPECT_TRUE(Prefs(dir)["saveData"].is_string());  // one store: the record is there too
+
+    // Made on a larger screen: the size is let go for the default, shrunk to this one and centred.
+    WriteFile(dir / "prefs.json",
+              R"({"window": {"x": 1400, "y": 30, "width": 1000, "height": 1800, "fullscreen": true}})");
+    GameRun fitted = RunGame(dir, {"--frames", "5"}, true, false);
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    auto place = Prefs(dir)["window"];
+    EXPECT_EQ(place["height"], 768) << place.dump();
+    EXPECT_EQ(place["width"], 354) << place.dump();
+    EXPECT_EQ(place["fullscreen"], true);
+    EXPECT_EQ(place["x"], (1024 - 354) / 2);
+
+    // A place the player broke: the default, and the game goes on.
+    WriteFile(dir / "prefs.json", R"({"window": {"width": "wide"}})");
+    GameRun broken = RunGame(dir, {"--frames", "5"}, true, false);
+    ASSERT_EQ(broken.status, 0) << broken.err;
+    EXPECT_EQ(Prefs(dir)["window"]["height"], 768);
+}
