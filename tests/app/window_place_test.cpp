@@ -22,6 +22,13 @@ WindowPlace At(int x, int y, int w, int h, bool full = false) {
     return p;
 }
 
+WindowPlace Centred(int w, int h) {
+    WindowPlace p;
+    p.width = w;
+    p.height = h;
+    return p;
+}
+
 }  // namespace
 
 TEST(WindowPlace, AStoredPlaceIsKeptWhileItFitsAndLetGoWhenItNoLongerDoes) {
@@ -38,30 +45,12 @@ TEST(WindowPlace, AStoredPlaceIsKeptWhileItFitsAndLetGoWhenItNoLongerDoes) {
         {"the second display gone: the place goes, the size stays",
          At(2000, 100, 800, 1000),
          {kTwo[0]},
-         [] {
-             WindowPlace p;
-             p.width = 800;
-             p.height = 1000;
-             return p;
-         }()},
+         Centred(800, 1000)},
         {"taller than any display now: the default size, centred",
          At(2000, 100, 800, 1700),
          {kTwo[0]},
-         [] {
-             WindowPlace p;  // 540 x 1170 shrunk to the usable 1040
-             p.width = 480;
-             p.height = 1040;
-             return p;
-         }()},
-        {"half off the screen: centred",
-         At(1700, 60, 500, 900),
-         {kTwo[0]},
-         [] {
-             WindowPlace p;
-             p.width = 500;
-             p.height = 900;
-             return p;
-         }()},
+         Centred(480, 1040)},  // 540 x 1170 shrunk to the usable 1040
+        {"half off the screen: centred", At(1700, 60, 500, 900), {kTwo[0]}, Centred(500, 900)},
         {"nothing stored, a tall screen", std::nullopt, {{{0, 0, 1440, 2560}, {0, 0, 1440, 2560}}}, centred},
     };
     for (const Case& c : cases) EXPECT_EQ(FitWindowPlace(c.stored, c.displays), c.want) << c.what;
