@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
+#include "screens/Hud.h"
 #include "screens/LoginUI.h"
 #include "screens/UIManager.h"
 
@@ -18,7 +19,9 @@ void GameLoop::Start() {
 }
 
 void GameLoop::Update(float) {
-    if (!world().input().GetKeyDown(eng::Key::Q)) return;
+    const eng::Input& in = world().input();
+    if (in.GetKeyDown(eng::Key::M)) hud::Tip(sound::ToggleMute() ? "已静音" : "声音已打开");
+    if (!in.GetKeyDown(eng::Key::Q)) return;
     if (auto* role = RoleManaager::Instance) role->Gold->SetValue(role->Gold->Value() + kQGold);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include "engine/core/Component.h"
 
-/// The application's lifecycle: starts the game at the first frame, adds gold on the Q key, and saves
-/// the progress when the application quits, is paused, or on every second focus change.
+/// The application's lifecycle: starts the game at the first frame, adds gold on the Q key, mutes and
+/// unmutes on the M key (anywhere in the game), and saves the progress when the application quits, is
+/// paused, or on every second focus change.
 class GameLoop : public eng::Component {
 public:
     std::string_view TypeName() const override { return "GameLoop"; }

@@ -20,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Ui.h"
+#include "framework/AudioManager.h"
 #include "framework/GameContext.h"
 #include "framework/GameWorld.h"
 #include "framework/Register.h"
@@ -51,10 +52,16 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     world_ = std::make_unique<eng::World>(config.seed);
     eng::World* w = world_.get();
     audio_ = std::make_unique<RecordingAudio>(eng::MakeAudioBackend(config.headless), [w] { return long(w->Frame()); });
-    prefs_ = std::make_unique<eng::Prefs>(config.dataDir.empty() ? eng::Prefs::DefaultDataDir() : config.dataDir);
+    if (config.prefs) {
+        prefs_ = config.prefs;
+    } else {
+        ownPrefs_ =
+            std::make_unique<eng::Prefs>(config.dataDir.empty() ? eng::Prefs::DefaultDataDir() : config.dataDir);
+        prefs_ = ownPrefs_.get();
+    }
     world_->resources = resources_.get();
     world_->audio = audio_.get();
-    world_->prefs = prefs_.get();
+    world_->prefs = prefs_;
     world_->headless = config.headless;
     SetGameWorld(world_.get());
     eng::InstallEngineSystems(*world_);
@@ -209,6 +216,7 @@ nlohmann::json GameSession::Dump() const {
     nlohmann::json effects = nlohmann::json::array();
     for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
     d["effects"] = effects;
+    d["settings"] = AudioManager::Instance ? AudioManager::Instance->Settings().ToJson() : nlohmann::json(nullptr);
     d["routines"] = world_->routines().Count();
     auto* focus = world_->GetSystem<eng::FocusSystem>();
     eng::GameObject* focused = focus ? focus->Focused(*world_) : nullptr;

@@ -24,6 +24,9 @@ struct SessionConfig {
     std::string ads = "watch";  ///< how the offline kit's videos end without a window (--ads)
     /// Makes the world's ad kit (tests give a scripted one); empty: the offline kit.
     std::function<std::unique_ptr<eng::AdKit>(eng::World&)> makeAdKit;
+    /// The program's preference store, when it opened one before the session (the window reads its
+    /// place from it); it must outlive the session. Null: the session opens its own in `dataDir`.
+    eng::Prefs* prefs = nullptr;
 };
 
 /// One running game: the world with its services (resources, audio, preferences, ad kit), the game's
@@ -52,7 +55,8 @@ private:
     SessionConfig config_;
     std::unique_ptr<eng::Resources> resources_;
     std::unique_ptr<RecordingAudio> audio_;
-    std::unique_ptr<eng::Prefs> prefs_;
+    std::unique_ptr<eng::Prefs> ownPrefs_;  // when the program gave none
+    eng::Prefs* prefs_ = nullptr;
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::AdKit> adKit_;  // made for world_, gone before it
 };

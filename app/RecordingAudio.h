@@ -52,6 +52,7 @@ public:
 
 protected:
     std::shared_ptr<eng::AudioClip> Decode(const std::string& filePath) override { return inner_->Load(filePath); }
+    void ApplyVolumes() override { inner_->SetVolumes(MusicVolume(), EffectsVolume()); }
 
 private:
     std::unique_ptr<eng::AudioBackend> inner_;

@@ -12,7 +12,22 @@
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 
-std::unique_ptr<GameWindow> GameWindow::Open(std::string* error) {
+namespace {
+
+std::vector<Display> Displays() {
+    std::vector<Display> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b{}, u{};
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        if (SDL_GetDisplayUsableBounds(i, &u) != 0) u = b;
+        out.push_back({{b.x, b.y, b.w, b.h}, {u.x, u.y, u.w, u.h}});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(std::string* error, const std::optional<WindowPlace>& stored) {
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->probe_ = eng::GlProbe::Start();  // before SDL's video: the probe must not share its display connection
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as finger events only, never twice
@@ -23,8 +38,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string* error) {
     // Pads then announce themselves, those plugged in already as well as those that come later.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         eng::log::Warning(std::string("gamepad: no game controllers (") + SDL_GetError() + ")");
-    w->window_ = SDL_CreateWindow("Velkaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 1170,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowPlace place = FitWindowPlace(stored, Displays());
+    if (stored && !(place == *stored))
+        eng::log::Info("window: the place it had last time does not fit the screens now; opening it at " +
+                       std::to_string(place.width) + "x" + std::to_string(place.height) + (place.x ? "" : ", centred"));
+    w->window_ =
+        SDL_CreateWindow("Velkaro", place.x.value_or(SDL_WINDOWPOS_CENTERED), place.y.value_or(SDL_WINDOWPOS_CENTERED),
+                         place.width, place.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         *error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
@@ -33,6 +53,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string* error) {
     // paint, once the probe has answered.
     GameWindow* self = w.get();
     w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH, [self] { return self->probe_.Result(); });
+    w->windowed_ = w->Current();
+    if (place.fullscreen) w->ToggleFullscreen();
     return w;
 }
 
@@ -42,8 +64,29 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::ToggleFullscreen() {
+    if (!fullscreen_) windowed_ = Current();  // to come back to, and to open at next time
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen_) return;
+    // Back where it was, also where the system does not restore it by itself.
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    if (windowed_.x && windowed_.y) SDL_SetWindowPosition(window_, *windowed_.x, *windowed_.y);
+}
+
+WindowPlace GameWindow::Current() const {
+    WindowPlace p;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+WindowPlace GameWindow::Place() const {
+    WindowPlace p = fullscreen_ ? windowed_ : Current();
+    p.fullscreen = fullscreen_;
+    return p;
 }
 
 WindowFrame::WindowFrame(GameWindow& window, Runner& run, std::ostream* record, FrameReport* report)

@@ -7,6 +7,7 @@
 #include "app/Gamepads.h"
 #include "app/PointerRecorder.h"
 #include "app/SdlInput.h"
+#include "app/WindowPlace.h"
 #include "engine/core/World.h"
 #include "engine/render/GlProbe.h"
 
@@ -23,9 +24,10 @@ class FrameReport;
 /// when first asked for.
 class GameWindow {
 public:
-    /// Starts SDL's video (and its game controllers, when it can) and opens the window; nullptr with a
-    /// one-line reason in `error`.
-    static std::unique_ptr<GameWindow> Open(std::string* error);
+    /// Starts SDL's video (and its game controllers, when it can) and opens the window where it stood
+    /// last time (`stored`, when it still fits the displays: FitWindowPlace), fullscreen if it was;
+    /// nullptr with a one-line reason in `error`.
+    static std::unique_ptr<GameWindow> Open(std::string* error, const std::optional<WindowPlace>& stored = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -34,13 +36,19 @@ public:
     eng::Renderer* renderer() { return renderer_.get(); }
     /// F11: fullscreen on the desktop's resolution, or back to the window.
     void ToggleFullscreen();
+    /// Where the window stands now, to open there next time: its size and position out of fullscreen
+    /// (in fullscreen, those it had before), and whether it is fullscreen.
+    WindowPlace Place() const;
 
 private:
     GameWindow() = default;
+    /// The window's own size and position, as SDL has them now.
+    WindowPlace Current() const;
     SDL_Window* window_ = nullptr;
     eng::GlProbe probe_;
     std::unique_ptr<eng::Renderer> renderer_;
     bool fullscreen_ = false;
+    WindowPlace windowed_;  // the place out of fullscreen, kept while fullscreen
 };
 
 /// One displayed frame of a run in a window: polls and translates the window's events, runs the fixed

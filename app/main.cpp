@@ -12,6 +12,7 @@
 #include "app/Runner.h"
 #include "app/WindowFrame.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/PageRun.h"
 #endif
@@ -65,9 +66,15 @@ int main(int argc, char** argv) {
     cfg.assetDir = inputs->assetDir;
     cfg.ads = opt.ads;
 
+    std::unique_ptr<eng::Prefs> prefs;  // declared before the session: it outlives it
     std::unique_ptr<GameWindow> window;
     if (!opt.headless) {
-        window = GameWindow::Open(&error);
+#ifndef __EMSCRIPTEN__
+        // One store for the whole run, so the window's place and the record are written to one file.
+        prefs = std::make_unique<eng::Prefs>(*dataDir);
+        cfg.prefs = prefs.get();
+#endif
+        window = GameWindow::Open(&error, prefs ? StoredWindowPlace(*prefs) : std::nullopt);
         if (!window) return Fail(error);
     }
 
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
             run.RunToEnd();
         }
         session.world().SendApplicationQuit();
+        if (window && prefs) StoreWindowPlace(*prefs, window->Place());
         status = WriteRunOutputs(session, opt, window ? window->renderer() : nullptr);
     }
     window.reset();

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
 #include "framework/Managers.h"
 
@@ -14,6 +15,35 @@ std::shared_ptr<eng::AudioClip> LoadClip(eng::World& world, const std::string& n
     return world.resources->LoadSound(world.audio, "Sounds/" + name);
 }
 }  // namespace
+
+void AudioManager::Awake() {
+    Instance = this;
+    if (eng::Prefs* prefs = world().prefs) {
+        std::string problems;
+        settings_ = SoundSettings::FromJson(prefs->GetValue(SoundSettings::kPrefsKey), &problems);
+        if (!problems.empty())
+            eng::log::Warning("prefs: the sound settings in " + prefs->FilePath() + " " + problems +
+                              "; using what could be read");
+    }
+    Apply();
+}
+
+void AudioManager::Apply() {
+    if (eng::AudioBackend* backend = world().audio) backend->SetVolumes(settings_.MusicGain(), settings_.EffectsGain());
+}
+
+void AudioManager::SetSettings(const SoundSettings& s) {
+    if (s == settings_) return;
+    settings_ = s;
+    Apply();
+    if (eng::Prefs* prefs = world().prefs) prefs->SetValue(SoundSettings::kPrefsKey, settings_.ToJson());
+}
+
+void AudioManager::ToggleMute() {
+    SoundSettings s = settings_;
+    s.muted = !s.muted;
+    SetSettings(s);
+}
 
 void AudioManager::Init() {
     bgmSource = gameObject().GetComponent<eng::AudioSource>();
@@ -56,6 +86,22 @@ void Effect(const std::string& name) {
 
 void Music(const std::string& name, bool loop) {
     if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->PlayBGM(name, loop);
+}
+
+SoundSettings Settings() {
+    auto* audio = managers::Find<AudioManager>("AudioManager");
+    return audio ? audio->Settings() : SoundSettings{};
+}
+
+void SetSettings(const SoundSettings& s) {
+    if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->SetSettings(s);
+}
+
+bool ToggleMute() {
+    auto* audio = managers::Find<AudioManager>("AudioManager");
+    if (!audio) return false;
+    audio->ToggleMute();
+    return audio->Settings().muted;
 }
 
 }  // namespace sound

@@ -2,18 +2,20 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "framework/SoundSettings.h"
 
 namespace eng {
 class AudioSource;
 }
 
-/// Plays the music on one looping player and each sound effect on a short-lived player of its own.
-/// Sounds are named as under "Sounds/".
+/// Plays the music on one looping player and each sound effect on a short-lived player of its own, at
+/// the player's sound settings. Sounds are named as under "Sounds/".
 class AudioManager : public eng::Component {
 public:
     std::string_view TypeName() const override { return "AudioManager"; }
     inline static AudioManager* Instance = nullptr;
-    void Awake() override { Instance = this; }
+    /// Registers the instance and sets the stored sound settings, before anything plays.
+    void Awake() override;
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }
@@ -27,8 +29,17 @@ public:
     void PlayEffect_WX(const std::string&) {}
     void PlayBGM_WX(const std::string&) {}
 
+    /// The sound settings in force.
+    const SoundSettings& Settings() const { return settings_; }
+    /// Makes `s` the settings: heard at once, and stored under SoundSettings::kPrefsKey (when they change).
+    void SetSettings(const SoundSettings& s);
+    /// Mutes, or ends the mute; the volumes stay as they were.
+    void ToggleMute();
+
 private:
+    void Apply();
     eng::AudioSource* bgmSource = nullptr;
+    SoundSettings settings_;
 };
 
 /// The game's sound call: through the audio manager, and without one (logged once) silent.
@@ -37,4 +48,10 @@ namespace sound {
 void Effect(const std::string& name);
 /// Makes "Sounds/" + name the music, looping or not (AudioManager::PlayBGM).
 void Music(const std::string& name, bool loop);
+/// The sound settings in force (the defaults without an audio manager).
+SoundSettings Settings();
+/// AudioManager::SetSettings.
+void SetSettings(const SoundSettings& s);
+/// AudioManager::ToggleMute; true when the sound is muted afterwards.
+bool ToggleMute();
 }  // namespace sound

@@ -8,6 +8,7 @@
 #include "screens/MsgUI.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SetUI.h"
+#include "screens/SoundUI.h"
 #include "screens/UIManager.h"
 
 void LoginUI::Awake() {
@@ -16,7 +17,8 @@ void LoginUI::Awake() {
     OnButton("bg/enemyBtn", [this] { onEnemyBtn(); });
     OnButton("bg/clearBtn", [this] { onClearBtn(); });
     OnButton("bg/setBtn", [this] { onSetBtn(); });
-    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/clearBtn", "bg/quitBtn"});
+    OnButton("bg/soundBtn", [this] { onSoundBtn(); });
+    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn"});
     if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) SetText("bg/startBtn/Text", "继续游戏");
 }
 
@@ -37,6 +39,11 @@ void LoginUI::onQuitBtn() { world().RequestQuit(); }
 void LoginUI::onSetBtn() {
     PlaySound("btn");
     if (UIManager* ui = UIManager::Get()) ui->ShowUI<SetUI>("SetUI");
+}
+
+void LoginUI::onSoundBtn() {
+    PlaySound("btn");
+    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SoundUI>("SoundUI");
 }
 
 void LoginUI::onClearBtn() {

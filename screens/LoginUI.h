@@ -1,7 +1,7 @@
 #pragma once
 #include "screens/UIBase.h"
 
-/// The title screen: start or continue, gallery, settings, clear progress, quit.
+/// The title screen: start or continue, gallery, the controls' layout, the sound, clear progress, quit.
 class LoginUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "LoginUI"; }
@@ -10,5 +10,7 @@ public:
     void onEnemyBtn();
     void onQuitBtn();
     void onSetBtn();
+    /// Opens the sound panel over the title.
+    void onSoundBtn();
     void onClearBtn();
 };

@@ -19,6 +19,7 @@
 #include "screens/Hud.h"
 #include "screens/LoginUI.h"
 #include "screens/ScreenLinks.h"
+#include "screens/SoundUI.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -45,9 +46,10 @@ void MainUI::Awake() {
     OnButton("bg/content/btnStrengthen", [this] { showStrengthen(false); });
     OnButton("bg/content/btnQuit", [this] { onSaveAndQuit(); });
     OnButton("bg/content/btnHome", [this] { onReturnManBtn(); });
+    OnButton("bg/content/btnSound", [this] { showSound(); });
     // Only the pause panel's buttons: during play the pad steers the piece.
-    SetFocus({"bg/content/btnReturn", "bg/content/btnAtlas", "bg/content/btnStrengthen", "bg/content/btnHome",
-              "bg/content/btnQuit"},
+    SetFocus({"bg/content/btnReturn", "bg/content/btnAtlas", "bg/content/btnStrengthen", "bg/content/btnSound",
+              "bg/content/btnHome", "bg/content/btnQuit"},
              "bg/content/btnReturn");
 
     if (auto* role = RoleManaager::Instance) {
@@ -318,7 +320,8 @@ void MainUI::Update(float) {
     if (!in.GetKeyDown(eng::Key::Escape) && !in.pad().GetButtonDown(eng::PadButton::Start)) return;
     auto* ui = UIManager::Get();
     if (!ui || !ui->Find("ControllerUI")) return;
-    for (const char* over : {"StrengthenUI", "EnemyUI", "EnemyDesUI", "PericycleUI", "WinUI", "LossUI", "MsgUI"})
+    for (const char* over :
+         {"StrengthenUI", "EnemyUI", "EnemyDesUI", "PericycleUI", "WinUI", "LossUI", "MsgUI", "SoundUI"})
         if (ui->Find(over)) return;
     eng::GameObject* bg = Find("bg");
     if (!bg) return;
@@ -364,6 +367,12 @@ void MainUI::showAtlas(bool _continue) {
 void MainUI::showStrengthen(bool _continue) {
     PlaySound("btn");
     screen_links::OpenStrengthen(_continue);
+}
+
+void MainUI::showSound() {
+    PlaySound("btn");
+    // Over the pause panel, where the level is already held still.
+    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SoundUI>("SoundUI");
 }
 
 void MainUI::onSaveAndQuit() { world().RequestQuit(); }

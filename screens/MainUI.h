@@ -54,6 +54,8 @@ public:
     void showAtlas(bool _continue);
     /// Opens the upgrade screen; `_continue` as for showAtlas.
     void showStrengthen(bool _continue);
+    /// Opens the sound panel over the pause panel.
+    void showSound();
     /// Quits; the application-quit handling saves the progress.
     void onSaveAndQuit();
     /// Ends the level and goes back to the title screen.

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <istream>
@@ -30,6 +31,14 @@ bool AudioBackend::Owns(const AudioClip& clip) const {
 }
 
 void AudioBackend::ForgetClips() { cache_.clear(); }
+
+void AudioBackend::SetVolumes(float music, float effects) {
+    // Not a number counts as silence: a volume never makes anything louder than full.
+    auto held = [](float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; };
+    musicVolume_ = held(music);
+    effectsVolume_ = held(effects);
+    ApplyVolumes();
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // WAV header reading for the null backend
@@ -226,9 +235,8 @@ constexpr int kStartChannels = 16;
 // 512 frames at 22050 Hz keep the latency of 1024 at 44100.
 constexpr int kMixRate = 22050, kMixChannels = 1, kMixFrames = 512;
 constexpr int kMaxChannels = 512;
-// Music and effects are both mastered to a -1 dBFS peak and the mixer clamps their sum, so the music sits
-// 6 dB under the effects.
-constexpr int kMusicVolume = MIX_MAX_VOLUME / 2;
+
+int MixerVolume(float share) { return int(std::lround(share * MIX_MAX_VOLUME)); }
 }  // namespace
 
 MixerAudio::MixerAudio() {
@@ -240,7 +248,6 @@ MixerAudio::MixerAudio() {
         if (open_) {
             Mix_AllocateChannels(kStartChannels);
             Mix_ReserveChannels(1);  // channel 0 is the music's: effects never land on it
-            Mix_Volume(kMusicChannel, kMusicVolume);
             Uint16 format = 0;
             Mix_QuerySpec(&frequency_, &format, &channels_);
             bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
@@ -256,6 +263,8 @@ bool MixerAudio::Settle(bool wait) const {
     if (!wait && !Done(opener_)) return false;
     opener_.get();
     settled_ = true;
+    // Nothing has played yet: the volumes set meanwhile are the channels' before the first sound.
+    if (open_) SetChannelVolumes();
     if (!openWarning_.empty()) log::Warning(openWarning_);
     if (!openError_.empty()) log::Error(openError_);
     return true;
@@ -400,6 +409,7 @@ int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
             return 0;
         }
         Mix_AllocateChannels(std::min(have * 2, kMaxChannels));
+        SetChannelVolumes();  // a channel just added would play at full
         channelVoice_.resize(size_t(ChannelCount()), 0);
         channel = Mix_PlayChannel(-1, chunk, 0);
         if (channel < 0 && ChannelCount() == have) return 0;  // could not grow: give up quietly
@@ -422,6 +432,15 @@ bool MixerAudio::EffectPlaying(int voice) const {
     auto it = voiceChannel_.find(voice);
     if (it == voiceChannel_.end() || !settled_ || !open_) return false;
     return channelVoice_[size_t(it->second)] == voice && Mix_Playing(it->second) != 0;
+}
+
+void MixerAudio::ApplyVolumes() {
+    if (settled_ && open_) SetChannelVolumes();  // else when the opening settles
+}
+
+void MixerAudio::SetChannelVolumes() const {
+    Mix_Volume(kMusicChannel, MixerVolume(musicVolume_));
+    for (int ch = kMusicChannel + 1; ch < Mix_AllocateChannels(-1); ++ch) Mix_Volume(ch, MixerVolume(effectsVolume_));
 }
 
 void MixerAudio::Advance(double) {

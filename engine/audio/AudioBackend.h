@@ -54,7 +54,15 @@ public:
     /// a device backend plays in real time and may ignore it.
     virtual void Advance(double seconds) = 0;
 
+    /// How loud the music and the effects play, each a share of full loudness (0..1, held there): at
+    /// once, for what sounds now as well as what is played later. Both start at 1.
+    void SetVolumes(float music, float effects);
+    float MusicVolume() const { return musicVolume_; }
+    float EffectsVolume() const { return effectsVolume_; }
+
 protected:
+    /// The volumes changed: a device backend applies them to what it plays.
+    virtual void ApplyVolumes() {}
     /// Decodes one file; nullptr (after logging one error naming the path) when it can't.
     virtual std::shared_ptr<AudioClip> Decode(const std::string& filePath) = 0;
 
@@ -64,6 +72,7 @@ protected:
     void ForgetClips();
 
     std::string musicPath_;
+    float musicVolume_ = 1, effectsVolume_ = 1;
 
 private:
     std::map<std::string, std::shared_ptr<AudioClip>> cache_;  // a null entry remembers a failed path
@@ -115,10 +124,10 @@ private:
 };
 
 /// SDL2_mixer on the system's sound device (or SDL's dummy driver when there is none).
-/// Music plays on a reserved mixer channel, 6 dB under the effects; effects take free channels, more are
-/// allocated when all are busy. The device opens beside the game's start-up: until it is open, sounds load
-/// by their WAV header (their samples when first played), music waits and starts as soon as it can, and
-/// effects are not heard.
+/// Music plays on a reserved mixer channel; effects take free channels, more are allocated when all are
+/// busy; each channel plays at its volume (the music's or the effects'). The device opens beside the game's start-up:
+/// until it is open, sounds load by their WAV header (their samples when first played), music waits and starts as soon
+/// as it can, and effects are not heard.
 class MixerAudio final : public AudioBackend {
 public:
     /// Starts opening the device; it falls back in-process to SDL's dummy driver (one log line) when
@@ -145,8 +154,11 @@ public:
 
 protected:
     std::shared_ptr<AudioClip> Decode(const std::string& filePath) override;
+    void ApplyVolumes() override;
 
 private:
+    /// Sets every channel's volume from the volumes (once the device is open, on the main thread).
+    void SetChannelVolumes() const;
     // Runs on the opener thread: opens the device, the message to log in `warning` or `error`.
     bool OpenDevice(std::string* warning, std::string* error);
     /// True once the opening is over (its outcome logged, on the calling thread); `wait` waits for it.

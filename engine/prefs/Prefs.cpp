@@ -183,6 +183,16 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     Write();
 }
 
+nlohmann::json Prefs::GetValue(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nlohmann::json() : *it;
+}
+
+void Prefs::SetValue(const std::string& key, nlohmann::json value) {
+    values_[key] = std::move(value);
+    Write();
+}
+
 void Prefs::DeleteKey(const std::string& key) {
     if (values_.erase(key) > 0) Write();
 }

@@ -29,6 +29,12 @@ public:
     std::string GetString(const std::string& key, const std::string& def = "") const;
     /// Stores `value` under `key` and writes the file at once (0600); a failed write is logged.
     void SetString(const std::string& key, const std::string& value);
+    /// The member under `key` as stored, of any JSON type (the program's own settings are objects); null
+    /// when there is none.
+    nlohmann::json GetValue(const std::string& key) const;
+    /// Stores any JSON value under `key` and writes the file at once, as SetString does; every other
+    /// member, the save record with it, is written back exactly as it was.
+    void SetValue(const std::string& key, nlohmann::json value);
     /// Removes `key` (and writes the file) if it is present.
     void DeleteKey(const std::string& key);
     /// The folder holding prefs.json, as given.

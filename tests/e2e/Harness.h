@@ -57,9 +57,11 @@ struct GameRun {
     nlohmann::json dump;  ///< the --dump file, parsed (null when none)
 };
 
-/// Runs `velkaro --headless --data-dir <dir> <args...> --dump <file>` and waits for it.
-inline GameRun RunGame(const TempDir& dir, std::vector<std::string> args, bool dump = true) {
-    std::vector<std::string> argv = {VELKARO_BINARY, "--headless", "--data-dir", dir.path()};
+/// Runs `velkaro --headless --data-dir <dir> <args...> --dump <file>` and waits for it; without
+/// `headless`, in a window (SDL's dummy video driver in the tests' environment).
+inline GameRun RunGame(const TempDir& dir, std::vector<std::string> args, bool dump = true, bool headless = true) {
+    std::vector<std::string> argv = {VELKARO_BINARY, "--data-dir", dir.path()};
+    if (headless) argv.insert(argv.begin() + 1, "--headless");
     argv.insert(argv.end(), args.begin(), args.end());
     std::string dumpFile = dir / "dump.json";
     std::filesystem::remove(dumpFile);

@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -358,6 +359,23 @@ TEST_F(MixerTest, MusicAskedForWhileTheDeviceOpensPlaysOnceItIsOpen) {
     EXPECT_GT(audio.PlayEffect(clip), 0);
     audio.StopMusic();
     EXPECT_FALSE(audio.MusicPlaying());
+}
+
+TEST_F(MixerTest, VolumesActAtOnceOnTheMusicAndEveryEffectChannelAlsoNewOnes) {
+    MixerAudio audio;
+    audio.SetVolumes(0.25f, 0.5f);  // most likely while the device is still opening
+    if (!audio.IsOpen()) GTEST_SKIP() << "SDL audio cannot start here, not even on the dummy driver";
+    auto clip = audio.Load(Write("tone.wav", ToneWav(3.0)));
+    ASSERT_NE(clip, nullptr);
+    audio.PlayMusic(clip, true);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 4);     // the music's channel, while it plays
+    for (int i = 0; i < 40; ++i) audio.PlayEffect(clip);  // more than the channels there were
+    for (int ch = 1; ch < audio.ChannelCount(); ++ch) EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2) << ch;
+    audio.SetVolumes(2.0f, std::nanf(""));
+    EXPECT_FLOAT_EQ(audio.MusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio.EffectsVolume(), 0.0f);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_Volume(7, -1), 0);
 }
 
 TEST_F(MixerTest, MissingAndForeignClipsAreRefusedCleanly) {

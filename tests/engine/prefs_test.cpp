@@ -204,6 +204,22 @@ TEST_F(PrefsTest, MembersThatAreNotStringsAreKeptButNotReturned) {
     EXPECT_EQ(json["saveData"], "t");
 }
 
+TEST_F(PrefsTest, ObjectMembersSurviveARestartBesideAnUntouchedRecord) {
+    const std::string dir = (root_ / "data").string();
+    const std::string record = R"({"Gold":250,"downTime":0.9,"name":"巫妖王"})";
+    {
+        eng::Prefs prefs(dir);
+        prefs.SetString("saveData", record);
+        prefs.SetValue("settings", {{"music", 40}, {"muted", true}});
+        prefs.SetValue("settings", {{"music", 50}, {"muted", false}});
+        EXPECT_TRUE(prefs.GetValue("nothing").is_null());
+    }
+    eng::Prefs again(dir);
+    EXPECT_EQ(again.GetValue("settings"), nlohmann::json({{"music", 50}, {"muted", false}}));
+    EXPECT_EQ(again.GetString("saveData"), record);
+    EXPECT_EQ(again.GetValue("saveData"), record);
+}
+
 TEST_F(PrefsTest, AFolderThatCannotBeMadeIsLoggedNotFatal) {
     std::ofstream(root_ / "file") << "x";
     eng::log::Capture log;

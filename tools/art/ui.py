@@ -150,6 +150,18 @@ def glyph_pause(d, c, s):
             rect(c + 8, c - 30, 18, 60, 7, fill="#ffffff", stroke=OUT, sw=5)]
 
 
+def glyph_minus(d, c, s):
+    return [rect(c - 30, c - 9, 60, 18, 7, fill="#ffffff", stroke=OUT, sw=5)]
+
+
+def glyph_plus(d, c, s):
+    # One outlined cross: the bars' outlines must not cut through the middle.
+    a, b = 30, 9
+    pts = [(c - b, c - a), (c + b, c - a), (c + b, c - b), (c + a, c - b), (c + a, c + b), (c + b, c + b),
+           (c + b, c + a), (c - b, c + a), (c - b, c + b), (c - a, c + b), (c - a, c - b), (c - b, c - b)]
+    return [poly(pts, fill="#ffffff", stroke=OUT, sw=5)]
+
+
 def glyph_rank(d, c, s):
     gold = d.lin([(0, "#fff4a8"), (0.5, "#ffd23f"), (1, "#e0962a")])
     return [path("M%g,%g Q%g,%g %g,%g" % (c - 24, c - 24, c - 44, c - 22, c - 26, c), stroke=OUT, sw=10),
@@ -331,6 +343,8 @@ def sprites():
         ("UI/star", star),
         ("UI/gold", gold),
         ("UI/item_frame", item_frame),
+        ("UI/btn_minus", lambda: round_button(130, "#ffd86a", "#d9791c", glyph_minus)),
+        ("UI/btn_plus", lambda: round_button(130, "#ffd86a", "#d9791c", glyph_plus)),
         ("UI/focus_frame", lambda: focus_frame(False)),
         ("UI/focus_ring", lambda: focus_frame(True)),
     ]
