@@ -23,13 +23,16 @@ Block* CellAt(int r, int c) {
     return mm->blockArr[size_t(r)][size_t(c)].Get();
 }
 
-// One cell of a sweep: its scale back to normal over 0.01 s, then it empties.
+// One cell of a sweep: its scale back to normal over 0.01 s, then it empties, unless the falling piece
+// covers it by then. The piece is drawn into its cells and erased from them only as it moves: emptying
+// one of them would leave the piece unseen there until it moved or locked, and the bomb's drop would
+// then write the stack into the piece's cells as if they were free.
 void AppendClear(eng::Sequence& seq, int r, int c) {
     Block* b = CellAt(r, c);
     if (!b) return;
     seq.Append(eng::tw::Scale(&b->gameObject(), 1, 0.01f));
     seq.AppendCallback([r, c] {
-        if (Block* cell = CellAt(r, c)) {
+        if (Block* cell = CellAt(r, c); cell && cell->type != BlockType::Model) {
             cell->type = BlockType::Empty;
             cell->SetTypeToSp();
         }
