@@ -34,8 +34,8 @@ void UpdateScore() {
     if (MainUI* m = Main()) m->UpdateScore();
 }
 
-void Tip(const std::string& msg) {
-    if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg);
+void Tip(const std::string& msg, TipKind kind) {
+    if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg, kind);
 }
 
 void Intent(const std::string& name, eng::Vec3 where) {
