@@ -36,6 +36,10 @@ void AudioManager::PlayBGM(const std::string& name, bool isLoop) {
     bgmSource->Play();
 }
 
+void AudioManager::StopBGM() {
+    if (bgmSource) bgmSource->Stop();
+}
+
 void AudioManager::PlaEffect(const std::string& name) {
     auto clip = LoadClip(world(), name);
     if (!clip) return;  // logged once by the store; the game goes on silent
@@ -56,6 +60,10 @@ void Effect(const std::string& name) {
 
 void Music(const std::string& name, bool loop) {
     if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->PlayBGM(name, loop);
+}
+
+void StopMusic() {
+    if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->StopBGM();
 }
 
 }  // namespace sound

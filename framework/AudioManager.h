@@ -22,6 +22,8 @@ public:
     void Init();
     /// Makes `name` the music, looping or not, from its beginning (also when it is already playing).
     void PlayBGM(const std::string& name, bool isLoop);
+    /// Stops the music; the next PlayBGM starts it again.
+    void StopBGM();
     /// Plays a one-shot effect on a new top-level object removed when the sound ends.
     void PlaEffect(const std::string& name);  // name kept as stored and called
     void PlayEffect_WX(const std::string&) {}
@@ -37,4 +39,6 @@ namespace sound {
 void Effect(const std::string& name);
 /// Makes "Sounds/" + name the music, looping or not (AudioManager::PlayBGM).
 void Music(const std::string& name, bool loop);
+/// Stops the music (AudioManager::StopBGM): a level's end plays its own sound instead.
+void StopMusic();
 }  // namespace sound
