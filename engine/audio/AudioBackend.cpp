@@ -226,9 +226,7 @@ constexpr int kStartChannels = 16;
 // 512 frames at 22050 Hz keep the latency of 1024 at 44100.
 constexpr int kMixRate = 22050, kMixChannels = 1, kMixFrames = 512;
 constexpr int kMaxChannels = 512;
-// Music and effects are both mastered to a -1 dBFS peak and the mixer clamps their sum, so the music sits
-// 6 dB under the effects.
-constexpr int kMusicVolume = MIX_MAX_VOLUME / 2;
+constexpr int kMusicVolume = int(MIX_MAX_VOLUME * MixerAudio::kMusicGain);
 }  // namespace
 
 MixerAudio::MixerAudio() {

@@ -115,12 +115,17 @@ private:
 };
 
 /// SDL2_mixer on the system's sound device (or SDL's dummy driver when there is none).
-/// Music plays on a reserved mixer channel, 6 dB under the effects; effects take free channels, more are
+/// Music plays on a reserved mixer channel at kMusicGain; effects take free channels, more are
 /// allocated when all are busy. The device opens beside the game's start-up: until it is open, sounds load
 /// by their WAV header (their samples when first played), music waits and starts as soon as it can, and
 /// effects are not heard.
 class MixerAudio final : public AudioBackend {
 public:
+    /// The music's level against the effects' (12 dB under). Music and effects are both mastered to a
+    /// -1 dBFS peak, but a loop is loud all the time while an effect is a moment: at this level a level's
+    /// loop sits under the effects rather than as loud as the loudest of them.
+    static constexpr float kMusicGain = 0.25f;
+
     /// Starts opening the device; it falls back in-process to SDL's dummy driver (one log line) when
     /// that fails.
     MixerAudio();
