@@ -74,7 +74,7 @@ void SDKManager::Update(float) {
     if (!msgQueue.empty()) {
         std::string msg = std::move(msgQueue.front());
         msgQueue.pop_front();
-        hud::Tip(msg);
+        hud::Tip(msg, hud::TipKind::Refusal);  // the kit reports only what did not work
     }
     if (!adQueue.empty()) {
         auto step = std::move(adQueue.front());

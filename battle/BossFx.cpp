@@ -215,6 +215,7 @@ void BossFx::FollowStatus() {
         sr->order = 5;
         sr->color.a = 0.85f;
         ice_ = block;
+        Burst("fx_shatter", gameObject().Position());  // frost flying as it closes round the boss
         block->SetLocalScale({0.3f, 0.3f, 1});
         world().tweens().Play(eng::tw::Scale(block, 1, 0.2f)).SetEase(eng::Ease::OutBack);
     } else if (ice == 0) {

@@ -5,8 +5,10 @@
 #include "board/MapManager.h"
 #include "engine/core/World.h"
 #include "engine/fx/CameraShake.h"
+#include "engine/render/SpriteRenderer.h"
 #include "framework/AudioManager.h"
 #include "framework/Defines.h"
+#include "framework/SimpleFactory.h"
 
 void FallStone::SetIndex(int col) {
     colIndex = col;
@@ -31,5 +33,14 @@ void FallStone::Arrive() {
         return;
     }
     rowIndex = next;
-    if (next > Defines::RowCount - 1) world().Destroy(&gameObject());
+    if (next > Defines::RowCount - 1) {
+        // Through to the bottom without a place to settle: it crumbles away there, not into nothing.
+        world().Guard("FallStone chips", [&] { SimpleFactory::CreateModel("fx_debris", nullptr, movePos); });
+        world().Destroy(&gameObject());
+        return;
+    }
+    // A stone passes through what is not empty (the falling piece, a settled column): drawn faint there,
+    // it is seen to pass behind rather than to break it.
+    if (auto* sr = gameObject().GetComponent<eng::SpriteRenderer>())
+        sr->color.a = map->TypeAt(next, colIndex) == BlockType::Empty ? 1.0f : 0.45f;
 }

@@ -175,6 +175,14 @@ void BoardFx::Risen() {
     SlideHome(std::move(moves), 0, 0.22f, eng::Ease::OutBack);
 }
 
+void BoardFx::Dropped(int rows) {
+    std::vector<std::pair<eng::Ref<Block>, eng::Vec2>> moves;
+    for (int r = rows; r < Defines::RowCount; ++r)
+        for (int c = 0; c < Defines::ColCount; ++c)
+            if (Block* b = CellAt(r, c); b && IsBlocking(b->type)) moves.push_back({b, {0, RowStep() * float(rows)}});
+    SlideHome(std::move(moves), 0, 0.2f, eng::Ease::InQuad);
+}
+
 void BoardFx::Mark(const std::vector<rules::Place>& cells) {
     while (marks_.size() < cells.size()) {
         eng::GameObject* m = world().CreateObject("mark", &gameObject());

@@ -39,6 +39,9 @@ public:
     void StruckCell(int row, int col, BlockType was);
     /// The stack moved up one row: it rises into place from a row lower.
     void Risen();
+    /// Everything from row `rows` down took the state of the cell `rows` above (the bomb): it falls
+    /// into place from there.
+    void Dropped(int rows);
     /// Pictures of the cells a coming blow will strike, red over the board until Unmark; `cells` as
     /// (row, col). A second call replaces the marks.
     void Mark(const std::vector<rules::Place>& cells);

@@ -151,7 +151,10 @@ eng::Routine GameManager::AutoMoveDown() {
         currentTetris->DrawFrame();
         if (!over) continue;
 
-        // The new piece spawned onto the stack: the level is lost.
+        // The new piece spawned onto the stack: the level is lost. The level's music gives way to the
+        // defeat's own sound, which lasts while the board goes, up to the defeat screen.
+        sound::StopMusic();
+        sound::Effect("defeat");
         if (EnemyManager::Instance) EnemyManager::Instance->Stop();
         OnReset();
         hud::CloseControls();

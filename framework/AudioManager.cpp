@@ -66,6 +66,10 @@ void AudioManager::PlayBGM(const std::string& name, bool isLoop) {
     bgmSource->Play();
 }
 
+void AudioManager::StopBGM() {
+    if (bgmSource) bgmSource->Stop();
+}
+
 void AudioManager::PlaEffect(const std::string& name) {
     auto clip = LoadClip(world(), name);
     if (!clip) return;  // logged once by the store; the game goes on silent
@@ -102,6 +106,10 @@ bool ToggleMute() {
     if (!audio) return false;
     audio->ToggleMute();
     return audio->Settings().muted;
+}
+
+void StopMusic() {
+    if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->StopBGM();
 }
 
 }  // namespace sound

@@ -24,6 +24,8 @@ public:
     void Init();
     /// Makes `name` the music, looping or not, from its beginning (also when it is already playing).
     void PlayBGM(const std::string& name, bool isLoop);
+    /// Stops the music; the next PlayBGM starts it again.
+    void StopBGM();
     /// Plays a one-shot effect on a new top-level object removed when the sound ends.
     void PlaEffect(const std::string& name);  // name kept as stored and called
     void PlayEffect_WX(const std::string&) {}
@@ -54,4 +56,6 @@ SoundSettings Settings();
 void SetSettings(const SoundSettings& s);
 /// AudioManager::ToggleMute; true when the sound is muted afterwards.
 bool ToggleMute();
+/// Stops the music (AudioManager::StopBGM): a level's end plays its own sound instead.
+void StopMusic();
 }  // namespace sound

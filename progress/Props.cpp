@@ -2,13 +2,18 @@
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "board/Block.h"
+#include "board/BoardFx.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
 #include "board/Rules.h"
 #include "board/TetrisBase.h"
 #include "engine/core/World.h"
+#include "engine/fx/CameraShake.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tween.h"
+#include "framework/AudioManager.h"
+#include "framework/GameContext.h"
+#include "framework/SimpleFactory.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
 
@@ -23,17 +28,45 @@ Block* CellAt(int r, int c) {
     return mm->blockArr[size_t(r)][size_t(c)].Get();
 }
 
-// One cell of a sweep: its scale back to normal over 0.01 s, then it empties.
-void AppendClear(eng::Sequence& seq, int r, int c) {
+void Burst(const char* model, eng::Vec3 at);
+
+// One cell of a sweep: its scale back to normal over 0.01 s, then it empties, unless the falling piece
+// covers it by then. The piece is drawn into its cells and erased from them only as it moves: emptying
+// one of them would leave the piece unseen there until it moved or locked, and the bomb's drop would
+// then write the stack into the piece's cells as if they were free.
+// What leaves the cell is seen to go (its picture dissolves, and `burst` flies from it).
+void AppendClear(eng::Sequence& seq, int r, int c, const char* burst) {
     Block* b = CellAt(r, c);
     if (!b) return;
     seq.Append(eng::tw::Scale(&b->gameObject(), 1, 0.01f));
-    seq.AppendCallback([r, c] {
-        if (Block* cell = CellAt(r, c)) {
+    seq.AppendCallback([r, c, burst] {
+        if (Block* cell = CellAt(r, c); cell && cell->type != BlockType::Model) {
+            const BlockType was = cell->type;
             cell->type = BlockType::Empty;
             cell->SetTypeToSp();
+            if (was == BlockType::Empty) return;
+            if (BoardFx* fx = BoardFx::Of()) fx->StruckCell(r, c, was);
+            Burst(burst, cell->gameObject().Position());
         }
     });
+}
+
+void Burst(const char* model, eng::Vec3 at) {
+    if (!model) return;
+    GameWorld().Guard(model, [&] { SimpleFactory::CreateModel(model, nullptr, at); });
+}
+
+// The bomb goes off over the bottom rows: a blast at each third of them, a shake and its own sound.
+void Blast() {
+    MapManager* map = MapManager::Instance;
+    if (!map) return;
+    sound::Effect("bomb");
+    eng::fx::Shake(map->world(), 0.18f, 0.45f);
+    for (int c : {1, 5, 8}) {
+        const eng::Vec3 at = map->GetBlockPos(Defines::RowCount - 2, c);
+        Burst("boom", at);
+        Burst("fx_bomb", at);
+    }
 }
 
 }  // namespace
@@ -49,9 +82,10 @@ void RoleManaager::UseProp(int index) {
             }
             Prop1->SetValue(Prop1->Value() - 1);
             if (auto* t = CurrentPiece()) t->WipeFrame();
+            Blast();
             auto& seq = world.tweens().NewSequence();
             for (int r = Defines::RowCount - kBombRows; r <= Defines::RowCount - 1; ++r)
-                for (int c = 0; c < Defines::ColCount; ++c) AppendClear(seq, r, c);
+                for (int c = 0; c < Defines::ColCount; ++c) AppendClear(seq, r, c, nullptr);
             seq.AppendCallback([] {
                 auto* m = MapManager::Instance;
                 if (!m || !m->HasBoard()) return;
@@ -65,8 +99,9 @@ void RoleManaager::UseProp(int index) {
                         if (before.At(i, c) != BlockType::Model && m->HasCell(i, c) && m->HasCell(i - kBombRows, c))
                             m->ChangeType(i, c, after.At(i, c));
                 if (auto* t = CurrentPiece()) t->DrawFrame();
+                if (BoardFx* fx = BoardFx::Of()) fx->Dropped(kBombRows);
             });
-            hud::Tip("使用成功");
+            hud::Tip("使用成功", hud::TipKind::Success);
             return;
         }
         case 2: {  // freeze: the boss's next three blows do nothing
@@ -77,7 +112,7 @@ void RoleManaager::UseProp(int index) {
             }
             boss->cutSkillTime += 3;
             Prop2->SetValue(Prop2->Value() - 1);
-            hud::Tip("使用成功");
+            hud::Tip("使用成功", hud::TipKind::Success);
             return;
         }
         case 3: {  // slow: pieces fall at half speed for the rest of this level, once per boss
@@ -87,18 +122,18 @@ void RoleManaager::UseProp(int index) {
                 return;
             }
             if (boss->slowFlag) {
-                hud::Tip("当前怪物已被减速");
+                hud::Tip("当前怪物已被减速", hud::TipKind::Refusal);
                 return;
             }
             boss->slowFlag = true;
             if (GameManager* gm = GameManager::Get()) gm->UseSlowProp(2.0f);
             Prop3->SetValue(Prop3->Value() - 1);
-            hud::Tip("使用成功");
+            hud::Tip("使用成功", hud::TipKind::Success);
             return;
         }
         case 4: {  // hammer: every rock is knocked out, nothing drops
             if (!mm || !mm->HasBoard()) {
-                hud::Tip("当前无障碍物");
+                hud::Tip("当前无障碍物", hud::TipKind::Refusal);
                 return;
             }
             auto& seq = world.tweens().NewSequence();
@@ -106,16 +141,17 @@ void RoleManaager::UseProp(int index) {
             for (int r = 0; r < Defines::RowCount; ++r)
                 for (int c = 0; c < Defines::ColCount; ++c)
                     if (Block* b = CellAt(r, c); b && b->type == BlockType::Obstacle) {
-                        AppendClear(seq, r, c);
+                        AppendClear(seq, r, c, "fx_debris");
                         found = true;
                     }
             if (!found) {
                 seq.Kill();
-                hud::Tip("当前无障碍物");
+                hud::Tip("当前无障碍物", hud::TipKind::Refusal);
                 return;
             }
             Prop4->SetValue(Prop4->Value() - 1);
-            hud::Tip("使用成功");
+            sound::Effect("hammer");
+            hud::Tip("使用成功", hud::TipKind::Success);
             return;
         }
         default: eng::log::Warning("no prop " + std::to_string(index));

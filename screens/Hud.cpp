@@ -38,8 +38,8 @@ void ClosePausePanel() {
     if (MainUI* m = Main()) m->ClosePausePanel();
 }
 
-void Tip(const std::string& msg) {
-    if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg);
+void Tip(const std::string& msg, TipKind kind) {
+    if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg, kind);
 }
 
 void Intent(const std::string& name, eng::Vec3 where) {

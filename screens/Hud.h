@@ -17,8 +17,10 @@ void UpdatePower(float val);
 void UpdateTetrisIcon(int type, int rotate);
 /// The score, from the player's progress.
 void UpdateScore();
-/// A line of text that rises and vanishes.
-void Tip(const std::string& msg);
+/// What a tip tells: news, something done, or something refused (each looks different).
+enum class TipKind { Info, Success, Refusal };
+/// A line of text that rises and fades away.
+void Tip(const std::string& msg, TipKind kind = TipKind::Info);
 /// Closes the HUD's pause panel and its banner, letting go of the panel's hold on the level.
 void ClosePausePanel();
 

@@ -58,7 +58,7 @@ void LoginUI::onClearBtn() {
                 role->Init();
                 role->Save();
             }
-            hud::Tip("清档成功");
+            hud::Tip("清档成功", hud::TipKind::Success);
         },
         nullptr);
 }

@@ -38,7 +38,7 @@ constexpr std::string_view kWatchNames[6] = {"UpdateGold",  "UpdateScore", "Upda
 
 void MainUI::Awake() {
     OnButton("right/btnStop", [this] { showBg(); });
-    OnButton("right/btnRank", [] { hud::Tip("该功能暂未开放"); });
+    OnButton("right/btnRank", [] { hud::Tip("该功能暂未开放", hud::TipKind::Refusal); });
     OnButton("right/btnAtlas", [this] { showAtlas(true); });
     OnButton("right/btnStrengthen", [this] { showStrengthen(true); });
     OnButton("bg/content/btnReturn", [this] { onReutnBtn(); });
@@ -307,9 +307,9 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
             auto* r = RoleManaager::Instance;
             if (!r) return;
             if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(c->Value() + 1);
-            hud::Tip("获得道具：" + RoleManaager::getPropName(index));
+            hud::Tip("获得道具：" + RoleManaager::getPropName(index), hud::TipKind::Success);
         },
-        [] { hud::Tip("看完广告才能获得奖励"); });
+        [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });
 }
 
 void MainUI::Update(float) {

@@ -89,9 +89,9 @@ void StrengthenUI::onStrengthenBtn(eng::GameObject*, const eng::PointerEventData
         role->Gold->SetValue(role->Gold->Value() - cost);
         role->SoldierLv += 1;
         InitMsg();
-        hud::Tip("强化成功");
+        hud::Tip("强化成功", hud::TipKind::Success);
     } else {
-        hud::Tip("金币不足");
+        hud::Tip("金币不足", hud::TipKind::Refusal);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "framework/SingleBase.h"
+#include "screens/Hud.h"
 #include "screens/UIBase.h"
 
 /// Creates screens by name, reuses open ones, hands them out, closes them, and shows tips.
@@ -49,8 +50,9 @@ public:
     void HideUI(const std::string& uiName);
     void CloseUI(const std::string& uiName);
     void CloseAllUI();
-    /// A line of text that rises and vanishes after 1.2 s.
-    void ShowTip(const std::string& msg);
+    /// A line of text that rises and fades away within 1.2 s; a success shows green and springs in, a
+    /// refusal shows red and shakes its head.
+    void ShowTip(const std::string& msg, hud::TipKind kind = hud::TipKind::Info);
     /// A floating coloured text at a world position.
     void ShowTxt(const std::string& msg, eng::Color color, eng::Vec3 pos);
     /// A big word ("UI/Banner") centred on a world position: it springs in, rises a little and fades out

@@ -43,6 +43,20 @@ eng::Tween& AnchorY(eng::RectTransform* rt, float y, float seconds, eng::Ease ea
     return rt->world().tweens().Play(std::move(t));
 }
 
+eng::Tween& FadeImage(eng::Image* image, float alpha, float seconds) {
+    eng::Ref<eng::Image> ref(image);
+    auto from = std::make_shared<float>();
+    auto t = std::make_unique<eng::Tween>(
+        &image->gameObject(), seconds,
+        [ref, from] {
+            if (auto* x = ref.Get()) *from = x->color.a;
+        },
+        [ref, from, alpha](float p) {
+            if (auto* x = ref.Get()) x->color.a = Mix(*from, alpha, p);
+        });
+    return image->world().tweens().Play(std::move(t));
+}
+
 eng::Tween& Fade(eng::Text* text, float alpha, float seconds) {
     eng::Ref<eng::Text> ref(text);
     auto from = std::make_shared<float>();

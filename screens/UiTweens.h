@@ -11,4 +11,6 @@ eng::Tween& Anchor(eng::RectTransform* rt, eng::Vec2 to, float seconds, eng::Eas
 eng::Tween& AnchorY(eng::RectTransform* rt, float y, float seconds, eng::Ease ease = eng::Ease::OutQuad);
 /// The label's alpha to `alpha` (0..1) over `seconds`.
 eng::Tween& Fade(eng::Text* text, float alpha, float seconds);
+/// The image's alpha to `alpha` (0..1) over `seconds`.
+eng::Tween& FadeImage(eng::Image* image, float alpha, float seconds);
 }  // namespace ui_tween

@@ -1,10 +1,15 @@
 #include "screens/WinUI.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "ads/SDKManager.h"
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
 #include "screens/MainUI.h"
@@ -34,10 +39,26 @@ void WinUI::RemoveEvent() { RemoveHandlers(); }
 void WinUI::InitReward(int _goldNum, int _propIndex) {
     if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
     if (auto* role = RoleManaager::Instance) SetText("bg/score", "得分：" + std::to_string(role->Score->Value()));
-    SetText("bg/grid/gold/Num", std::to_string(_goldNum));
+    CountUp("bg/grid/gold/Num", _goldNum);
+    // The level's music gives way to a fanfare of our own.
+    sound::StopMusic();
+    sound::Effect("victory");
     propIndex = _propIndex;
     if (auto* icon = Find<eng::Image>("bg/grid/prop/icon")) icon->SetSprite(RoleManaager::getPropIcon(propIndex));
     SetText("bg/grid/prop/Num", "1");
+}
+
+void WinUI::CountUp(const std::string& path, int to) {
+    auto* label = Find<eng::Text>(path);
+    if (!label) return;
+    label->text = "0";
+    // While the panel slides in: done within its half second, so the panel shows the full sum at rest.
+    eng::Ref<eng::Text> ref(label);
+    auto t = std::make_unique<eng::Tween>(&label->gameObject(), 0.45f, nullptr, [ref, to](float p) {
+        if (auto* l = ref.Get()) l->text = std::to_string(int(std::lround(float(to) * p)));
+    });
+    t->SetDelay(0.05f);
+    world().tweens().Play(std::move(t));
 }
 
 void WinUI::OnBtnStrengthen() {
@@ -75,7 +96,7 @@ void WinUI::OnBtnAd() {
             if (auto* role = RoleManaager::Instance) role->GetReward(win->propIndex, 3);
             win->GoOn();
         },
-        [] { hud::Tip("看完广告才能获得奖励"); });
+        [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });
 }
 
 void WinUI::OnGold() { hud::Tip("金币可用于升级勇士"); }

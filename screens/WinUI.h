@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "screens/UIBase.h"
 
 /// The victory screen: score, gold and the prop won; next level, triple by video, or upgrade.
@@ -19,6 +21,8 @@ private:
     void OnProp();
     /// Everything after the reward: next level, new game, this screen and the banner closed.
     void GoOn();
+    /// The label at `path` counts up from 0 to `to` while the panel slides in.
+    void CountUp(const std::string& path, int to);
 
     int propIndex = 0;
     /// Set once the screen has led on to the next level; a late video outcome then does nothing.

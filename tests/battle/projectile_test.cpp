@@ -131,4 +131,24 @@ TEST_F(ProjectileTest, StoneSettlesInTheFirstEmptyCellThatRestsOnSomething) {
     }
 }
 
+// Through the falling piece to the bottom, a stone has nowhere to settle: it leaves no rock (the piece
+// is never a floor) but is seen to crumble there, in chips of stone, rather than blink out.
+TEST_F(ProjectileTest, AStoneWithNowhereToSettleCrumblesAtTheBottom) {
+    auto chips = [&] {
+        return std::count_if(w.Roots().begin(), w.Roots().end(),
+                             [](eng::GameObject* o) { return o->Name() == "fx_debris"; });
+    };
+    auto* settles = SimpleFactory::CreateModel<FallStone>("shitou");
+    settles->SetIndex(2);
+    Fly(&settles->gameObject());
+    EXPECT_EQ(chips(), 0) << "a stone that settles is a rock, not chips";
+
+    Piece({"X", "X"}, 13, 3);
+    auto* stone = SimpleFactory::CreateModel<FallStone>("shitou");
+    stone->SetIndex(3);
+    Fly(&stone->gameObject());
+    EXPECT_EQ(Column(3), ".............@@");
+    EXPECT_EQ(chips(), 1);
+}
+
 }  // namespace

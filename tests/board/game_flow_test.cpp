@@ -220,6 +220,20 @@ TEST_F(Flow, DefeatStopsTheFallClearsTheHooksAndTearsTheBoardDown) {
     EXPECT_TRUE(map->gameObject().Children().empty());
 }
 
+TEST_F(Flow, TheLosingLockSilencesTheMusicForTheDefeatsOwnSound) {
+    game->OnStartGame();
+    Swap(2, 13, 0);
+    Paint(1, "....#.....");
+    game->SetNextPiece(2, 0);
+    Steps(59);
+    ASSERT_NE(audio.MusicPath().find("bgm2"), std::string::npos);
+    Steps(1);  // the lock that loses
+    EXPECT_EQ(audio.MusicPath(), "");
+    const std::vector<std::string> heard = Effects();
+    EXPECT_EQ(heard.back(), "defeat");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "swish_4"), 1);  // the named lock sound still plays
+}
+
 TEST_F(Flow, TeardownTakesACellEveryHundredthOfASecondThenCallsBack) {
     map->InitMap();
     int calls = 0;

@@ -79,6 +79,7 @@ TEST_F(Screens, VictoryOpensOnceWhenTheLastSoldierArrives) {
     game->RemoveSoldier(soldiers[9]);
     WinUI* win = ui->GetUI<WinUI>("WinUI");
     ASSERT_TRUE(win);
+    Steps(30);  // the gold counts up while the panel slides in
     EXPECT_EQ(Gold(win), "4");
     EXPECT_GE(win->PropIndex(), 1);
     EXPECT_LE(win->PropIndex(), 4);
@@ -89,6 +90,7 @@ TEST_F(Screens, VictoryOpensOnceWhenTheLastSoldierArrives) {
 TEST_F(Screens, VictoryWithNobodyInFlightOpensAtOnce) {
     role->sumGold = 3;
     game->tryWin();
+    Steps(30);  // the gold counts up while the panel slides in
     EXPECT_EQ(Gold(ui->GetUI<WinUI>("WinUI")), "3");
 }
 

@@ -22,7 +22,7 @@ TEST(SoundSettings, SetOnThePanelTheyAreThereAtTheNextStart) {
               "20 click SoundUI/bg/content/btnReturn\n");
     GameRun set = RunGame(dir, {"--input", dir / "panel.txt", "--frames", "30"});
     ASSERT_EQ(set.status, 0) << set.err;
-    const nlohmann::json want = {{"music", 40}, {"effects", 90}, {"muted", false}};
+    const nlohmann::json want = {{"music", 30}, {"effects", 90}, {"muted", false}};  // two steps under 50
     EXPECT_EQ(set.dump["settings"], want);
     EXPECT_TRUE(Screen(set.dump, "SoundUI").is_null());
     EXPECT_EQ(Prefs(dir)["settings"], want);

@@ -91,6 +91,36 @@ TEST_F(Props, BombClearsTheBottomThreeRowsAndDropsTheRestThreeRows) {
         }
 }
 
+TEST_F(Props, TheBombsSweepLeavesThePieceDrawnWhereItLies) {
+    // The piece resting on the floor, among the rows the bomb sweeps, with settled cells beside and
+    // above it.
+    gm->currentTetris->WipeMe();
+    for (int r = 9; r < R; ++r)
+        for (int c = 0; c < C; ++c) map->ChangeType(r, c, c < 4 ? BlockType::Static : BlockType::Empty);
+    auto piece = MakeTetris(2);  // the square
+    piece->Init();
+    piece->rowIndex = 13;
+    piece->colIndex = 4;
+    piece->DrawMe();
+    gm->currentTetris = std::move(piece);
+    rm->Prop1->SetValue(1);
+    rm->UseProp(1);
+    for (int i = 0; i < 20; ++i) {
+        Steps(1);
+        for (int r : {13, 14})
+            for (int c : {4, 5}) ASSERT_EQ(At(r, c), BlockType::Model) << "step " << i << ", cell " << r << "," << c;
+    }
+    // The rows above dropped three, around the piece; the piece's own cells took nothing from above.
+    EXPECT_EQ(At(12, 0), BlockType::Static);
+    EXPECT_EQ(At(14, 3), BlockType::Static);
+    EXPECT_EQ(At(14, 6), BlockType::Empty);
+    // It still locks where it lies.
+    gm->PlayController(true);
+    Steps(61);
+    for (int r : {13, 14})
+        for (int c : {4, 5}) EXPECT_EQ(At(r, c), BlockType::Static);
+}
+
 TEST_F(Props, BombOnAnEmptyBottomIsStillSpent) {
     rm->Prop1->SetValue(1);
     rm->UseProp(1);

@@ -1,4 +1,7 @@
 // The screen framework: opening by name and reuse, lookups, closing, tips and floating texts.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/SpriteRenderer.h"
 #include "screens/LoginUI.h"
 #include "screens/MainUI.h"
@@ -121,6 +124,40 @@ TEST_F(Framework, TipsOverlapEachRisingAndGone1point2SecondsAfterItsCreation) {
     Steps(15);
     EXPECT_TRUE(Tips().empty());
     EXPECT_TRUE(ui().dynamicParentTf->Children().empty());
+}
+
+TEST_F(Framework, TipsFadeAwayAndARefusalLooksOtherThanASuccess) {
+    ui().ShowTip("使用成功", hud::TipKind::Success);
+    eng::GameObject* done = ui().dynamicParentTf->Children().back();
+    ui().ShowTip("当前无障碍物", hud::TipKind::Refusal);
+    eng::GameObject* refused = ui().dynamicParentTf->Children().back();
+    ui().ShowTip("金币可用于升级勇士");
+    eng::GameObject* news = ui().dynamicParentTf->Children().back();
+    auto panel = [](eng::GameObject* tip) { return tip->GetComponent<eng::Image>()->color; };
+    auto label = [](eng::GameObject* tip) { return tip->Find("Text")->GetComponent<eng::Text>(); };
+    // Done is green, refused red, news as the template has it.
+    EXPECT_GT(panel(done).g, panel(done).r);
+    EXPECT_GT(panel(refused).r, panel(refused).g);
+    EXPECT_FALSE(panel(news) == panel(done) || panel(news) == panel(refused));
+    // The refusal shakes its head: it swings sideways and comes back; the others rise straight.
+    const float x = refused->GetComponent<eng::RectTransform>()->anchoredPosition.x;
+    float widest = 0;
+    for (int i = 0; i < 24; ++i) {
+        w->Step();
+        widest = std::max(widest, std::fabs(refused->GetComponent<eng::RectTransform>()->anchoredPosition.x - x));
+        EXPECT_EQ(news->GetComponent<eng::RectTransform>()->anchoredPosition.x, x);
+    }
+    EXPECT_GT(widest, 5);
+    EXPECT_FLOAT_EQ(refused->GetComponent<eng::RectTransform>()->anchoredPosition.x, x);
+    // Fully there until near the end, then fading out before it goes at 1.2 s.
+    Steps(28);  // 0.87 s
+    EXPECT_FLOAT_EQ(label(news)->color.a, 1);
+    Steps(12);  // 1.07 s
+    EXPECT_GT(label(news)->color.a, 0);
+    EXPECT_LT(label(news)->color.a, 0.7f);
+    EXPECT_LT(panel(news).a, 0.6f);
+    Steps(8);
+    EXPECT_TRUE(Tips().empty());
 }
 
 TEST_F(Framework, AFloatingTextRisesTwoWorldUnitsFadesAndGoes) {

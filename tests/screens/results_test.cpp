@@ -55,6 +55,25 @@ protected:
     }
 };
 
+TEST_F(Results, VictoryCountsItsGoldUpToAFanfareInsteadOfTheLevelsMusic) {
+    ASSERT_EQ(session->audio().MusicName(), "bgm2");
+    role().sumGold = 40;
+    Boss()->GetHit(1 << 30);
+    ASSERT_TRUE(StepUntil([&] { return ui().Find("WinUI") != nullptr; }, 300));
+    // The frame it opened: the music gave way, the fanfare began, the count starts from nothing.
+    EXPECT_EQ(session->audio().MusicName(), "");
+    const auto& fx = session->audio().Effects();
+    EXPECT_EQ(fx.back().name, "victory");
+    EXPECT_EQ(fx.back().frame, long(w->Frame()));
+    const int first = std::stoi(TextAt("WinUI/bg/grid/gold/Num"));
+    Steps(12);
+    const int middle = std::stoi(TextAt("WinUI/bg/grid/gold/Num"));
+    EXPECT_LT(first, middle);
+    EXPECT_LT(middle, 40);
+    Steps(20);
+    EXPECT_EQ(TextAt("WinUI/bg/grid/gold/Num"), "40");
+}
+
 TEST_F(Results, VictorySlidesInWithScoreGoldAndProp) {
     WinUI* win = Win(7);
     ASSERT_NE(win, nullptr);
