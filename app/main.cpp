@@ -13,6 +13,7 @@
 #include "app/WindowFrame.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/PageRun.h"
 #endif
