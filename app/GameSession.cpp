@@ -224,7 +224,9 @@ nlohmann::json GameSession::Dump() const {
     if (auto* gm = GameManager::Instance) {
         nlohmann::json holders = nlohmann::json::array();
         for (PauseHolder h : gm->Holds().Holders()) holders.push_back(std::string(PauseHolderName(h)));
-        d["flow"] = {{"phase", LevelPhaseName(gm->Phase())}, {"playing", gm->IsPlaying()}, {"pausedBy", holders}};
+        // The play flag stays set through a level's ending, whose fall has stopped for good.
+        const bool falling = gm->Phase() == LevelPhase::running && gm->IsPlaying();
+        d["flow"] = {{"phase", LevelPhaseName(gm->Phase())}, {"playing", falling}, {"pausedBy", holders}};
     } else {
         d["flow"] = nullptr;
     }

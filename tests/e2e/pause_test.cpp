@@ -209,6 +209,8 @@ TEST(Pause, PausingDuringALevelsEndingRestartsNothingAndTheNextLevelIsItsOwn) {
             if (resume) p.Click("MainUI/bg/content/btnReturn");
             nlohmann::json during = p.Dump();
             ASSERT_TRUE(during["board"].is_array()) << "still in the teardown";
+            EXPECT_EQ(during["flow"]["phase"], "ending");
+            EXPECT_EQ(during["flow"]["playing"], false);
             const float power = boss->curPower;
             const std::string result = won ? "WinUI" : "LossUI";
             bool charged = false, struck = false, fell = false;
