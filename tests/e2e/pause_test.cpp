@@ -266,26 +266,31 @@ TEST(Pause, AVideoEndingUnderThePausePanelLeavesTheLevelStill) {
     EXPECT_GT(resumed["piece"]["row"].get<int>(), later["piece"]["row"].get<int>());
 }
 
-// Behind the pause panel the piece keys do nothing, not even the click of a refused move; Escape
-// resumes, and the keys work again.
+// Behind the pause panel the piece keys and the pad's moves do nothing, not even the click of a
+// refused move; Escape or the pad's Start resumes, and the keys work again.
 TEST(Pause, ThePieceKeysDoNothingWhileTheLevelIsPaused) {
-    const std::string keys =
-        "1 click LoginUI/bg/startBtn\n"
-        "60 click MainUI/right/btnStop\n"
-        "70 key down A\n72 key up A\n74 key down D\n76 key up D\n78 key down W\n80 key up W\n"
-        "82 key down SPACE\n84 key up SPACE\n86 key down LEFT\n88 key up LEFT\n90 key down S\n130 key up S\n"
-        "140 key down ESCAPE\n141 key up ESCAPE\n";
-    auto at = [](const std::string& script, int frames) { return RunScript(script, 3, frames); };
-    nlohmann::json paused = at(keys, 62), tried = at(keys, 139);
-    EXPECT_EQ(tried["piece"], paused["piece"]);
-    EXPECT_EQ(tried["board"], paused["board"]);
-    for (auto& e : tried["effects"]) EXPECT_LT(e["frame"].get<int>(), 62) << e.dump();
-    EXPECT_GT(PanelTexts(tried), 0);
+    for (const char* resume : {"key down ESCAPE\n141 key up ESCAPE\n", "pad down start\n141 pad up start\n"}) {
+        SCOPED_TRACE(resume);
+        const std::string keys =
+            "1 click LoginUI/bg/startBtn\n"
+            "60 click MainUI/right/btnStop\n"
+            "70 key down A\n72 key up A\n74 key down D\n76 key up D\n78 key down W\n80 key up W\n"
+            "82 key down SPACE\n84 key up SPACE\n86 key down LEFT\n88 key up LEFT\n90 key down S\n"
+            "92 pad down dpleft\n100 pad up dpleft\n102 pad down x\n110 pad up x\n112 pad axis leftx 1\n"
+            "120 pad axis leftx 0\n130 key up S\n140 " +
+            std::string(resume);
+        auto at = [](const std::string& script, int frames) { return RunScript(script, 3, frames); };
+        nlohmann::json paused = at(keys, 62), tried = at(keys, 139);
+        EXPECT_EQ(tried["piece"], paused["piece"]);
+        EXPECT_EQ(tried["board"], paused["board"]);
+        for (auto& e : tried["effects"]) EXPECT_LT(e["frame"].get<int>(), 62) << e.dump();
+        EXPECT_GT(PanelTexts(tried), 0);
 
-    nlohmann::json moved = at(keys + "150 key down A\n152 key up A\n", 153);
-    EXPECT_EQ(moved["flow"]["pausedBy"], nlohmann::json::array());
-    EXPECT_EQ(PanelTexts(moved), 0);
-    EXPECT_EQ(moved["piece"]["col"].get<int>(), paused["piece"]["col"].get<int>() - 1);
+        nlohmann::json moved = at(keys + "150 key down A\n152 key up A\n", 153);
+        EXPECT_EQ(moved["flow"]["pausedBy"], nlohmann::json::array());
+        EXPECT_EQ(PanelTexts(moved), 0);
+        EXPECT_EQ(moved["piece"]["col"].get<int>(), paused["piece"]["col"].get<int>() - 1);
+    }
 }
 
 // After a retry or the next level the big score beside the boss reads 0, as 得分：0 does.
