@@ -12,13 +12,26 @@ bool Driver::ApplyScript(long frame) {
     return keepGoing;
 }
 
+void Driver::Record(const ScriptEvent& e, long frame) {
+    if (!record_) return;
+    ScriptEvent r = e;
+    r.frame = frame;
+    *record_ << FormatScriptEvent(r) << "\n";
+}
+
+void Driver::ApplyFocus(bool focused, long frame) {
+    if (focused != focused_) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::AppFocus;
+        Record(e, frame);
+        focused_ = focused;
+    }
+    session_.world().SendApplicationFocus(focused);
+}
+
 bool Driver::Apply(const ScriptEvent& e, long frame) {
     eng::World& w = session_.world();
-    if (record_) {
-        ScriptEvent r = e;
-        r.frame = frame;
-        *record_ << FormatScriptEvent(r) << "\n";
-    }
+    Record(e, frame);
     using K = ScriptEvent::Kind;
     switch (e.kind) {
         case K::KeyDown: w.input().QueueKey(e.key, true); break;

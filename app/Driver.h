@@ -17,9 +17,13 @@ public:
     bool ApplyScript(long frame);
     /// Applies one event at `frame`; false when it asks to quit.
     bool Apply(const ScriptEvent& e, long frame);
+    /// The window's focus as it reports it, at `frame`: the world hears every report, and the record
+    /// gets an `app focus` line (which flips the focus) for each change, so that it replays the same.
+    void ApplyFocus(bool focused, long frame);
     long LastScriptFrame() const { return script_.empty() ? -1 : script_.back().frame; }
 
 private:
+    void Record(const ScriptEvent& e, long frame);
     GameSession& session_;
     std::vector<ScriptEvent> script_;
     size_t next_ = 0;

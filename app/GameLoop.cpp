@@ -35,10 +35,12 @@ void GameLoop::Save() {
 void GameLoop::OnApplicationQuit() { Save(); }
 
 void GameLoop::OnApplicationPause(bool paused) {
-    if (paused) Save();
+    if (!paused) return;
+    Save();
+    PauseLevel();
 }
 
-void GameLoop::OnApplicationFocus(bool) {
+void GameLoop::OnApplicationFocus(bool focused) {
     // Launch brings one focus gain, so from then on every loss of focus saves.
     if (mbOnLine) {
         Save();
@@ -46,4 +48,11 @@ void GameLoop::OnApplicationFocus(bool) {
     } else {
         mbOnLine = true;
     }
+    if (!focused) PauseLevel();
+}
+
+void GameLoop::PauseLevel() {
+    // As desktop games do: a level left in the background waits under its pause panel for the player.
+    // Coming back leaves it there; the player resumes.
+    if (UIManager::Instance) hud::PauseWhileAway();
 }

@@ -2,8 +2,9 @@
 #include "engine/core/Component.h"
 
 /// The application's lifecycle: starts the game at the first frame, adds gold on the Q key, mutes and
-/// unmutes on the M key (anywhere in the game), and saves the progress when the application quits, is
-/// paused, or on every second focus change.
+/// unmutes on the M key (anywhere in the game), saves the progress when the application quits, is
+/// paused, or on every second focus change, and pauses a level under way (its pause panel open) when
+/// the application is paused or loses the focus.
 class GameLoop : public eng::Component {
 public:
     std::string_view TypeName() const override { return "GameLoop"; }
@@ -18,6 +19,7 @@ public:
 
 private:
     void Save();
+    void PauseLevel();
     /// Start has read the stored progress; before that a save would replace it with a new player's.
     bool started_ = false;
     /// The focus toggle: armed by one focus change, spent (with a save) by the next.

@@ -113,8 +113,14 @@ void WindowFrame::Apply(const WindowInput& in) {
             world.input().QueuePointer(in.pointer);
             if (pointerRecorder_) pointerRecorder_->Record(world, in.pointer, run_.frame());
             break;
-        case Kind::Focus: world.SendApplicationFocus(in.on); break;
-        case Kind::Pause: world.SendApplicationPause(in.on); break;
+        // Through the run's input, as they pause a level: a recording must replay them.
+        case Kind::Focus: run_.driver().ApplyFocus(in.on, run_.frame()); break;
+        case Kind::Pause: {
+            ScriptEvent e;
+            e.kind = in.on ? ScriptEvent::Kind::AppPause : ScriptEvent::Kind::AppResume;
+            run_.driver().Apply(e, run_.frame());
+            break;
+        }
         case Kind::Expose: window_.renderer()->Expose(); break;
         case Kind::PadButton:
         case Kind::PadAxis:

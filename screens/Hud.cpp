@@ -38,6 +38,10 @@ void ClosePausePanel() {
     if (MainUI* m = Main()) m->ClosePausePanel();
 }
 
+void PauseWhileAway() {
+    if (MainUI* m = Main()) m->PauseWhileAway();
+}
+
 void Tip(const std::string& msg, TipKind kind) {
     if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg, kind);
 }

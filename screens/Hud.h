@@ -23,6 +23,9 @@ enum class TipKind { Info, Success, Refusal };
 void Tip(const std::string& msg, TipKind kind = TipKind::Info);
 /// Closes the HUD's pause panel and its banner, letting go of the panel's hold on the level.
 void ClosePausePanel();
+/// The player has left the game (the window lost its focus or was minimised, the page was hidden): a
+/// level under way pauses with the pause panel open, and stays paused until the player resumes.
+void PauseWhileAway();
 
 /// What the boss is about to do, named over it at the world point `where`; an empty name hides it.
 void Intent(const std::string& name, eng::Vec3 where);

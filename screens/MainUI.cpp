@@ -333,9 +333,22 @@ void MainUI::Update(float) {
 
 void MainUI::showBg() {
     PlaySound("btn");
+    OpenPausePanel();
+}
+
+void MainUI::OpenPausePanel() {
     HoldLevel(PauseHolder::Panel);
     if (eng::GameObject* bg = Find("bg")) bg->SetActive(true);
     if (SDKManager::Instance) SDKManager::Instance->bannerAd->LoadBannerAd();
+}
+
+void MainUI::PauseWhileAway() {
+    // Only a level under way: the title, a level's ending and its result screen have nothing to pause.
+    GameManager* gm = GameManager::Instance;
+    if (!gm || gm->Phase() != LevelPhase::running || PausePanelOpen()) return;
+    // Also beneath a screen that holds the level itself (the gallery, a video, the cycle notice): when
+    // it closes, or a video ends while the player is away, the panel is there and the level stays still.
+    OpenPausePanel();
 }
 
 void MainUI::onReutnBtn() {

@@ -44,6 +44,10 @@ public:
     void onBtnProp(eng::GameObject* obj, const eng::PointerEventData& e);
     /// Opens the pause panel, pausing play (holding the level until the panel closes).
     void showBg();
+    /// The player has left the game (its window lost the focus or was minimised): during a level under
+    /// way the pause panel opens as the pause button opens it (without the button's sound), and the
+    /// level stays paused until the player closes the panel.
+    void PauseWhileAway();
     /// Closes the pause panel and resumes play.
     void onReutnBtn();  // name kept as stored and called
     /// Hides the pause panel and its banner and lets go of its hold on the level (without the button's
@@ -70,6 +74,8 @@ public:
     eng::Image* powerGlow = nullptr;
 
 private:
+    /// Shows the pause panel and its banner, holding the level.
+    void OpenPausePanel();
     void UpdateProp(int index, int value);
     /// Places a child of "boss" at the canvas point of a world point.
     void PlaceOverBoss(const char* path, eng::Vec3 where, eng::Vec2 shift);

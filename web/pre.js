@@ -50,8 +50,9 @@ Module.velkaroDump = function () {
   return JSON.parse(UTF8ToString(Module._velkaro_dump()));
 };
 
-// A hidden page (another tab, a locked phone, the page closing) pauses the level and saves, as a
-// minimised window does; showing it again resumes.
+// A hidden page (another tab, a locked phone, the page closing) pauses the level under its pause panel
+// and saves, as a minimised window does; shown again, the game goes on and the level waits there for
+// the player.
 document.addEventListener('visibilitychange', function () {
   if (Module._velkaro_page_visible) Module._velkaro_page_visible(document.hidden ? 0 : 1);
 });

@@ -1,52 +1,9 @@
 // A whole session by game controller, through scripted pad lines: play, pause and the menus.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
-
-#include "app/GameSession.h"
-#include "app/Options.h"
-#include "app/Runner.h"
-#include "engine/log/Log.h"
-#include "tests/e2e/Harness.h"
+#include "tests/e2e/ScriptedRun.h"
 
 using namespace e2e;
-
-namespace {
-
-// The state dumped after each of `at` steps of one run of `script` (as --frames N would dump it).
-std::map<long, nlohmann::json> Play(const std::string& script, std::set<long> at, bool start = true,
-                                    uint64_t seed = 4) {
-    eng::log::SetStderr(false);
-    TempDir dir;
-    std::string error;
-    auto events = ParseScript(script, &error);
-    EXPECT_TRUE(events) << error;
-    SessionConfig c;
-    c.seed = seed;
-    c.dataDir = dir.path();
-    GameSession s(c);
-    Options opt;
-    opt.headless = true;
-    opt.start = start;
-    opt.frames = *at.rbegin();
-    Runner run(s, opt, events ? *events : std::vector<ScriptEvent>{}, nullptr);
-    std::map<long, nlohmann::json> dumps;
-    for (;;) {
-        if (at.count(run.frame())) dumps[run.frame()] = s.Dump();
-        if (run.Done()) break;
-        run.Step();
-    }
-    eng::log::SetStderr(true);
-    return dumps;
-}
-
-bool PausePanelShown(const nlohmann::json& dump) {
-    auto hud = Screen(dump, "MainUI");
-    return hud.is_object() && hud["texts"].contains("bg/content/title");
-}
-
-}  // namespace
 
 TEST(Pad, PlaysAsTheKeysDoWithTheSameRepeat) {
     // The pad and the keys (and the on-screen down button for X), press for press.
@@ -65,7 +22,7 @@ TEST(Pad, PlaysAsTheKeysDoWithTheSameRepeat) {
         "150 key down DOWN\n200 key up DOWN\n"
         "250 press ControllerUI/down\n282 release ControllerUI/down\n";
     const std::set<long> at = {9, 11, 16, 17, 23, 45, 55, 80, 92, 150, 210, 251, 257, 282, 300};
-    auto byPad = Play(pad, at), byKeys = Play(keys, at);
+    auto byPad = DumpsAt(pad, at), byKeys = DumpsAt(keys, at);
     for (long f : at)
         for (const char* key : {"board", "piece", "player"})
             EXPECT_EQ(byPad[f][key], byKeys[f][key]) << f << " " << key;
@@ -90,7 +47,7 @@ TEST(Pad, StartPausesAndResumesAndThePanelTakesThePad) {
         "60 pad down b\n61 pad up b\n"            // B: back to the game, and no drop
         "90 pad down start\n91 pad up start\n"
         "100 pad down start\n101 pad up start\n";
-    auto d = Play(script, {29, 32, 42, 59, 62, 70, 92, 102});
+    auto d = DumpsAt(script, {29, 32, 42, 59, 62, 70, 92, 102});
     EXPECT_FALSE(PausePanelShown(d[29]));
     ASSERT_TRUE(PausePanelShown(d[32]));
     EXPECT_EQ(d[32]["focus"], "MainUI/bg/content/btnReturn");  // played by pad: the focus shows at once
@@ -113,7 +70,7 @@ TEST(Pad, TheFocusCrossesTheTitlesButtonsAndAStartsTheLevel) {
         "30 pad down dpup\n31 pad up dpup\n"             // round to the bottom
         "35 pad down dpdown\n36 pad up dpdown\n"         //
         "40 pad down a\n48 pad up a\n";                  // held a while: it starts the level and nothing more
-    auto d = Play(script, {4, 7, 12, 17, 22, 27, 32, 37, 41, 60}, false);
+    auto d = DumpsAt(script, {4, 7, 12, 17, 22, 27, 32, 37, 41, 60}, false);
     struct Want {
         long frame;
         const char* focus;
@@ -131,7 +88,7 @@ TEST(Pad, TheFocusCrossesTheTitlesButtonsAndAStartsTheLevel) {
     EXPECT_TRUE(Screen(d[41], "LoginUI").is_null());
     EXPECT_EQ(d[41]["player"]["level"], 1);
     // The press that started it did not turn the first piece: the same as a level started by a click.
-    auto clicked = Play("40 click LoginUI/bg/startBtn\n", {60}, false);
+    auto clicked = DumpsAt("40 click LoginUI/bg/startBtn\n", {60}, false);
     EXPECT_EQ(d[60]["piece"], clicked[60]["piece"]);
     EXPECT_EQ(d[60]["board"], clicked[60]["board"]);
 }
