@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/Screen.h"
 #include "engine/log/Log.h"
+#include "engine/files/Files.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 

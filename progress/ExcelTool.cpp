@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "engine/core/Numbers.h"
+#include "engine/files/Files.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/World.h"
+#include "engine/files/Files.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
