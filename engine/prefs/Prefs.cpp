@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include "engine/files/Files.h"
 #include "engine/log/Log.h"
@@ -37,6 +35,10 @@ std::string Timestamp() {
 
 Prefs::Prefs(std::string dataDir) : dataDir_(std::move(dataDir)) {
     if (!MakeDirs(dataDir_, 0700)) log::Error("prefs: cannot create the data folder " + dataDir_ + ": " + Errno());
+    // A save interrupted by a kill or a power cut leaves its temporary copy; the store itself is whole.
+    if (int n = RemoveStaleTemporaryFiles(dataDir_, [](std::string_view name) { return name == "prefs.json"; }))
+        log::Info("prefs: removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") +
+                  " of an interrupted save in " + dataDir_);
     Load();
 }
 
@@ -44,42 +46,45 @@ std::string Prefs::FilePath() const { return dataDir_ + "/prefs.json"; }
 
 void Prefs::Load() {
     const std::string path = FilePath();
-    if (!Exists(path)) return;
-    std::string problem;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "cannot be read: " + Errno();
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) {
-            problem = "cannot be read";
-        } else {
-            nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-            if (parsed.is_discarded())
-                problem = "is not valid JSON";
-            else if (!parsed.is_object())
-                problem = "is not a JSON object";
-            else
-                values_ = std::move(parsed);
+    FileRead file = ReadRegularFile(path, kMaxStateFileBytes);
+    if (file.problem == FileRead::Problem::Missing) return;
+    std::string problem = file.why;
+    if (file.ok()) {
+        nlohmann::json parsed = nlohmann::json::parse(file.bytes, nullptr, false);
+        if (parsed.is_discarded())
+            problem = "is not valid JSON";
+        else if (!parsed.is_object())
+            problem = "is not a JSON object";
+        else {
+            values_ = std::move(parsed);
+            loadedText_ = std::move(file.bytes);
+            return;
         }
     }
-    if (problem.empty()) return;
 
-    // Keep the unreadable file beside the store rather than overwrite it at the next save.
+    // Keep whatever stands there beside the store, as it is, rather than overwrite it at the next save.
     std::string aside = path + ".bad-" + Timestamp();
     for (int n = 1; Exists(aside); ++n) aside = path + ".bad-" + Timestamp() + "-" + std::to_string(n);
-    if (::rename(path.c_str(), aside.c_str()) == 0)
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
         log::Error("prefs: " + path + " " + problem + "; kept as " + aside + ", starting with empty preferences");
-    else
+    } else {
+        keptAsideFailed_ = true;
         log::Error("prefs: " + path + " " + problem + " and could not be moved aside (" + Errno() +
-                   "); starting with empty preferences");
+                   "); starting with empty preferences, and nothing is written over it");
+    }
 }
 
-void Prefs::Write() {
-    std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::string error;
-    if (!WriteFileAtomic(FilePath(), text, 0600, &error)) log::Error("prefs: " + error);
+bool Prefs::Write(std::string* error) {
+    std::string why;
+    if (keptAsideFailed_) {
+        why = "not written: " + FilePath() + " could not be read nor moved aside, and would be lost";
+    } else {
+        std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (WriteFileAtomic(FilePath(), text, 0600, &why)) return true;
+    }
+    log::Error("prefs: " + why);
+    if (error) *error = why;
+    return false;
 }
 
 bool Prefs::Has(const std::string& key) const { return values_.contains(key); }
@@ -90,9 +95,9 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) con
     return it->get<std::string>();
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    Write();
+const nlohmann::json* Prefs::Find(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &*it;
 }
 
 nlohmann::json Prefs::GetValue(const std::string& key) const {
@@ -100,14 +105,17 @@ nlohmann::json Prefs::GetValue(const std::string& key) const {
     return it == values_.end() ? nlohmann::json() : *it;
 }
 
-void Prefs::SetValue(const std::string& key, nlohmann::json value) {
+bool Prefs::SetValue(const std::string& key, nlohmann::json value, std::string* error) {
     values_[key] = std::move(value);
-    Write();
+    return Write(error);
 }
 
-void Prefs::DeleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) Write();
+bool Prefs::SetString(const std::string& key, const std::string& value, std::string* error) {
+    values_[key] = value;
+    return Write(error);
 }
+
+bool Prefs::DeleteKey(const std::string& key, std::string* error) { return values_.erase(key) == 0 || Write(error); }
 
 std::string Prefs::DefaultDataDir() {
     // XDG asks that a relative XDG_DATA_HOME be ignored.
