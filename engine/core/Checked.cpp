@@ -81,8 +81,8 @@ bool CheckedNumbers::Int(const char* key, int& field, int lo, int hi, OutOfRange
     int64_t whole = usable ? *read : 0;
     std::string what = std::string(key) + " " + Describe(*it);
     if (!usable) {
-        notes_.push_back(what + " is not a whole number" + (lo == INT_MIN && hi == INT_MAX ? "" : " in " + Range(lo, hi)) +
-                         "; ignored");
+        notes_.push_back(what + " is not a whole number" +
+                         (lo == INT_MIN && hi == INT_MAX ? "" : " in " + Range(lo, hi)) + "; ignored");
         return false;
     }
     if (whole >= lo && whole <= hi) {

@@ -99,8 +99,8 @@ TEST(BadData, NumbersOutsideTheirRangeAreMendedOrRefusedWithALine) {
 
 TEST(BadData, ABossDefinitionWithoutHitPointsOrChargeIsRefusedAtLoad) {
     const std::string slime = "Data/enemyData/01_Boss_Slime.json";
-    for (const char* change : {R"("Hp": 0)", R"("Hp": -600)", R"("Hp": 1e20)", R"("Hp": "600")", R"("Power": 0)",
-                               R"("Power": -12)"}) {
+    for (const char* change :
+         {R"("Hp": 0)", R"("Hp": -600)", R"("Hp": 1e20)", R"("Hp": "600")", R"("Power": 0)", R"("Power": -12)"}) {
         SCOPED_TRACE(change);
         TempDir dir;
         std::string assets = MirrorAssets(dir, {slime});
@@ -153,9 +153,13 @@ TEST(BadData, ALevelWhoseBossCannotBeBuiltGoesBackToTheTitle) {
         const char* what;
         std::string name;  // JSON text of the Name member; empty: no boss files at all
     } cases[] = {
-        {"empty name", R"("")"},      {"not a string", "7"},           {"a path", R"("../UI/MainUI")"},
-        {"a folder path", R"("Boss_Slime/x")"}, {"no such template", R"("Boss_Nobody")"},
-        {"not a boss", R"("block")"}, {"no boss files", ""},
+        {"empty name", R"("")"},
+        {"not a string", "7"},
+        {"a path", R"("../UI/MainUI")"},
+        {"a folder path", R"("Boss_Slime/x")"},
+        {"no such template", R"("Boss_Nobody")"},
+        {"not a boss", R"("block")"},
+        {"no boss files", ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,8 +312,8 @@ TEST(BadData, TheLogRotatesWhileRunningIsOwnerOnlyAndFollowsNoLink) {
         std::string script;
         for (int i = 0; i < 20000; ++i) script += "1 click Nowhere/button" + std::to_string(i) + "\n";
         WriteFile(dir / "clicks.txt", script);
-        GameRun r = RunGame(dir, {"--data-dir", dir / "new/data", "--input", dir / "clicks.txt", "--frames", "3"},
-                            false);
+        GameRun r =
+            RunGame(dir, {"--data-dir", dir / "new/data", "--input", dir / "clicks.txt", "--frames", "3"}, false);
         ASSERT_EQ(r.status, 0);
         const std::string log = dir / "new/data/velkaro.log";
         EXPECT_LE(fs::file_size(log), (1u << 20) + 200u);

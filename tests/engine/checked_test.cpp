@@ -11,11 +11,16 @@ TEST(Checked, ArithmeticHoldsAtTheIntLimits) {
         int (*op)(int, int);
         int a, b, expected;
     } cases[] = {
-        {eng::SaturatingAdd, INT_MAX - 5, 250, INT_MAX}, {eng::SaturatingAdd, INT_MIN + 1, -2, INT_MIN},
-        {eng::SaturatingAdd, 2, 3, 5},                   {eng::SaturatingSub, INT_MIN, 1, INT_MIN},
-        {eng::SaturatingSub, 0, INT_MIN, INT_MAX},       {eng::SaturatingSub, 10, 3, 7},
-        {eng::SaturatingMul, 600, 2000000000, INT_MAX},  {eng::SaturatingMul, -600, 2000000000, INT_MIN},
-        {eng::SaturatingMul, INT_MIN, -1, INT_MAX},      {eng::SaturatingMul, 600, 3, 1800},
+        {eng::SaturatingAdd, INT_MAX - 5, 250, INT_MAX},
+        {eng::SaturatingAdd, INT_MIN + 1, -2, INT_MIN},
+        {eng::SaturatingAdd, 2, 3, 5},
+        {eng::SaturatingSub, INT_MIN, 1, INT_MIN},
+        {eng::SaturatingSub, 0, INT_MIN, INT_MAX},
+        {eng::SaturatingSub, 10, 3, 7},
+        {eng::SaturatingMul, 600, 2000000000, INT_MAX},
+        {eng::SaturatingMul, -600, 2000000000, INT_MIN},
+        {eng::SaturatingMul, INT_MIN, -1, INT_MAX},
+        {eng::SaturatingMul, 600, 3, 1800},
     };
     for (auto& c : cases) EXPECT_EQ(c.op(c.a, c.b), c.expected) << c.a << ", " << c.b;
 }
