@@ -79,6 +79,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     } catch (...) {
         // A constructor that throws runs no destructor: leave no half-built world behind.
         world_->Clear();
+        adKit_.reset();
         world_.reset();
         SetGameWorld(nullptr);
         throw;
