@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string recorded;
     for (auto& e : *events) {
         FUZZ_CHECK(e.frame >= 0 && e.frame <= kMaxScriptFrame);
+        if (e.kind == ScriptEvent::Kind::PadAxis) FUZZ_CHECK(e.value >= -1 && e.value <= 1);
         if (e.kind == ScriptEvent::Kind::Drag)
             FUZZ_CHECK(std::isfinite(e.to.x) && std::isfinite(e.to.y) && std::fabs(e.to.x) <= kMaxDragDistance &&
                        std::fabs(e.to.y) <= kMaxDragDistance);
@@ -35,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ScriptEvent &a = (*events)[i], &b = (*replayed)[i];
         FUZZ_CHECK(a.frame == b.frame && a.kind == b.kind && a.path == b.path);
         if (a.kind == ScriptEvent::Kind::KeyDown || a.kind == ScriptEvent::Kind::KeyUp) FUZZ_CHECK(a.key == b.key);
+        if (a.kind == ScriptEvent::Kind::PadDown || a.kind == ScriptEvent::Kind::PadUp)
+            FUZZ_CHECK(a.button == b.button);
+        if (a.kind == ScriptEvent::Kind::PadAxis) FUZZ_CHECK(a.axis == b.axis && SameBits(a.value, b.value));
         if (a.kind == ScriptEvent::Kind::Drag) FUZZ_CHECK(SameBits(a.to.x, b.to.x) && SameBits(a.to.y, b.to.y));
     }
     return 0;
