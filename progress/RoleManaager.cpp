@@ -178,7 +178,7 @@ bool RoleManaager::Save() {
     }
     eng::log::Error("progress not saved: " + error);
     // The old record stays as it was; the player hears of it once, not at every later attempt.
-    if (!saveFailureTold_) hud::Tip("进度保存失败");
+    if (!saveFailureTold_) hud::Tip("进度保存失败", hud::TipKind::Refusal);
     saveFailureTold_ = true;
     return false;
 }

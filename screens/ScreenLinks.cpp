@@ -44,7 +44,7 @@ bool StartLevel(bool removeOldBoss) {
         ui->CloseAllUI();
         sound::Music("login", true);
         ui->ShowUI<LoginUI>("LoginUI");
-        hud::Tip("关卡无法开始");
+        hud::Tip("关卡无法开始", hud::TipKind::Refusal);
     }
     return false;
 }
