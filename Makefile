@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check layer-check tidy play test bench package perf build-dev build-asan build-release web-deps web test-web bench-web clean
+.PHONY: deps format-check layer-check tidy play test bench package perf fuzz build-dev build-asan build-release web-deps web test-web bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -73,6 +73,12 @@ bench-web: web
 	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || \
 	  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
 	@node web/test-web.mjs --first-frame 7 build/web
+
+# Each fuzz harness for FUZZ_SECONDS (default 60) with clang's libFuzzer; see tests/fuzz/run-fuzzers.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@scripts/install-deps fuzz
+	@JOBS=$(JOBS) tests/fuzz/run-fuzzers $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 #include "app/GameLoop.h"
 
+#include "engine/core/Checked.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "framework/AudioManager.h"
@@ -22,7 +23,7 @@ void GameLoop::Update(float) {
     const eng::Input& in = world().input();
     if (in.GetKeyDown(eng::Key::M)) hud::Tip(sound::ToggleMute() ? "已静音" : "声音已打开");
     if (!in.GetKeyDown(eng::Key::Q)) return;
-    if (auto* role = RoleManaager::Instance) role->Gold->SetValue(role->Gold->Value() + kQGold);
+    if (auto* role = RoleManaager::Instance) role->Gold->SetValue(eng::SaturatingAdd(role->Gold->Value(), kQGold));
 }
 
 void GameLoop::Save() {

@@ -74,7 +74,25 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
         adKit_ = std::move(offline);
     }
     world_->adKit = adKit_.get();
-    BuildGameWorld(*world_);
+    try {
+        BuildGameWorld(*world_);
+    } catch (...) {
+        // A constructor that throws runs no destructor: leave no half-built world behind.
+        world_->Clear();
+        adKit_.reset();
+        world_.reset();
+        SetGameWorld(nullptr);
+        throw;
+    }
+}
+
+std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std::string* error) {
+    try {
+        return std::make_unique<GameSession>(config);
+    } catch (const std::exception& e) {
+        if (error) *error = std::string("the game cannot start: ") + e.what();
+        return nullptr;
+    }
 }
 
 GameSession::~GameSession() {

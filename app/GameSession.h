@@ -33,7 +33,10 @@ struct SessionConfig {
 /// start-up objects, and the state dump. The program and the end-to-end tests run the game through it.
 class GameSession {
 public:
+    /// Builds the world from its templates; throws eng::ResourceError when one it needs is missing or broken.
     explicit GameSession(const SessionConfig& config);
+    /// The same, or nullptr with one line in `error` naming the file the game cannot start without.
+    static std::unique_ptr<GameSession> Open(const SessionConfig& config, std::string* error);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -1,17 +1,9 @@
 #include "app/Options.h"
 
-#include <charconv>
+#include "app/Script.h"
+#include "engine/core/Checked.h"
 
-namespace {
-
-template <class T>
-bool ParseNumber(const std::string& s, T* out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-}  // namespace
+using eng::ParseWhole;
 
 std::string UsageText() {
     return R"(Usage: velkaro [options]
@@ -23,7 +15,7 @@ Velkaro: a falling-block puzzle joined to a boss fight.
   --assets DIR          folder of the game's assets (default: ../share/velkaro beside the program,
                         else the source tree's assets/)
   --start               skip the title: start the stored level at once, as the start button does
-  --frames N            run N steps of 1/60 s, then exit
+  --frames N            run N steps of 1/60 s, then exit (at most 100000000)
   --input FILE          play scripted input (one event a line, see the README)
   --record FILE         write this session's input in the same format
   --dump FILE           write the game state as JSON at exit ("-" for stdout)
@@ -50,6 +42,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             *out = args[++i];
             return true;
         };
+        // A file or folder flag: an empty name would quietly mean "none" or "the default" (the home folder).
+        auto path = [&](std::string* out) {
+            if (!value(out)) return false;
+            if (out->empty()) {
+                *error = a + " needs a file or folder name, not an empty one";
+                return false;
+            }
+            return true;
+        };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -62,9 +63,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--seed") {
-            uint64_t s;
+            unsigned long long s;
             if (!value(&v)) return std::nullopt;
-            if (!ParseNumber(v, &s)) {
+            if (!ParseWhole(v, &s)) {
                 *error = "--seed takes a whole number, not \"" + v + "\"";
                 return std::nullopt;
             }
@@ -72,28 +73,29 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frames") {
             long n;
             if (!value(&v)) return std::nullopt;
-            if (!ParseNumber(v, &n) || n < 0) {
-                *error = "--frames takes a whole number of steps, not \"" + v + "\"";
+            if (!ParseWhole(v, &n) || n < 0 || n > kMaxScriptFrame) {
+                *error = "--frames takes a whole number of steps from 0 to " + std::to_string(kMaxScriptFrame) +
+                         ", not \"" + v + "\"";
                 return std::nullopt;
             }
             o.frames = n;
         } else if (a == "--data-dir") {
-            if (!value(&o.dataDir)) return std::nullopt;
+            if (!path(&o.dataDir)) return std::nullopt;
         } else if (a == "--assets") {
-            if (!value(&o.assetDir)) return std::nullopt;
+            if (!path(&o.assetDir)) return std::nullopt;
         } else if (a == "--input") {
-            if (!value(&o.inputFile)) return std::nullopt;
+            if (!path(&o.inputFile)) return std::nullopt;
         } else if (a == "--record") {
-            if (!value(&o.recordFile)) return std::nullopt;
+            if (!path(&o.recordFile)) return std::nullopt;
         } else if (a == "--dump") {
-            if (!value(&o.dumpFile)) return std::nullopt;
+            if (!path(&o.dumpFile)) return std::nullopt;
         } else if (a == "--screenshot") {
-            if (!value(&o.screenshotFile)) return std::nullopt;
+            if (!path(&o.screenshotFile)) return std::nullopt;
         } else if (a == "--screenshot-size") {
             if (!value(&v)) return std::nullopt;
             auto x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), &w) || !ParseNumber(v.substr(x + 1), &h) ||
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), &w) || !ParseWhole(v.substr(x + 1), &h) ||
                 w < 16 || h < 16 || w > 8192 || h > 8192) {
                 *error = "--screenshot-size takes WIDTHxHEIGHT in pixels, not \"" + v + "\"";
                 return std::nullopt;

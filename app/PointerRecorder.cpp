@@ -1,8 +1,8 @@
 #include "app/PointerRecorder.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "app/Script.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 
@@ -50,18 +50,23 @@ void PointerRecorder::Record(eng::World& world, const eng::PointerInput& p, long
             const Press press = it->second;
             presses_.erase(it);
             if (press.path.empty()) break;
-            const std::string finger = press.finger ? " finger " + std::to_string(press.finger) : "";
+            ScriptEvent e;
+            e.path = press.path;
+            e.frame = press.frame;
+            e.finger = press.finger;
             if (press.dragged) {
                 // The whole drag replays at the press: from the widget to where it was let go.
-                eng::Vec2 to = p.pos;
+                e.kind = ScriptEvent::Kind::Drag;
+                e.to = p.pos;
                 if (eng::GameObject* canvasObj = world.Find("Canvas"))
-                    if (auto* canvas = canvasObj->GetComponent<eng::Canvas>()) to = canvas->ScreenToCanvas(p.pos);
-                char xy[64];
-                std::snprintf(xy, sizeof xy, " %g %g", double(to.x), double(to.y));
-                out_ << press.frame << " drag " << press.path << xy << finger << "\n";
+                    if (auto* canvas = canvasObj->GetComponent<eng::Canvas>()) e.to = canvas->ScreenToCanvas(p.pos);
+                out_ << FormatScriptEvent(e) << "\n";
             } else {
-                out_ << press.frame << " press " << press.path << finger << "\n";
-                out_ << frame << " release " << press.path << finger << "\n";
+                e.kind = ScriptEvent::Kind::Press;
+                out_ << FormatScriptEvent(e) << "\n";
+                e.kind = ScriptEvent::Kind::Release;
+                e.frame = frame;
+                out_ << FormatScriptEvent(e) << "\n";
             }
             break;
         }

@@ -1,38 +1,44 @@
 #include "app/RunFiles.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <iostream>
-#include <sstream>
 
 #include "app/AssetDir.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Screen.h"
+#include "engine/files/Files.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 
 namespace {
 
-std::optional<std::string> ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "velkaro: %s\n", message.c_str());
+    return 2;
 }
 
-bool WriteDump(GameSession& s, const std::string& target) {
+bool WriteDump(GameSession& s, const std::string& target, std::string* error) {
     std::string text = s.Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (target == "-") {
-        std::cout << text << std::endl;
-        return true;
-    }
-    std::ofstream out(target, std::ios::binary);
-    if (!out) return false;
-    out << text << "\n";
-    return bool(out);
+    if (target != "-") return eng::WriteWholeFile(target, text + "\n", error);
+    std::cout << text << std::endl;
+    if (std::cout) return true;
+    *error = "cannot write the dump to stdout";
+    return false;
+}
+
+// Closes the record stream; false when a write failed on the way (the stream remembers it).
+bool FinishRecord(std::ofstream& record, const std::string& path, std::string* error) {
+    errno = 0;
+    record.flush();
+    bool ok = bool(record);
+    record.close();
+    ok = ok && !record.fail();
+    if (!ok) *error = "cannot write the record file " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
+    return ok;
 }
 
 }  // namespace
@@ -40,17 +46,8 @@ bool WriteDump(GameSession& s, const std::string& target) {
 std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error) {
     RunInputs in;
     if (!opt.inputFile.empty()) {
-        auto text = ReadAll(opt.inputFile);
-        if (!text) {
-            *error = "cannot read the input script " + opt.inputFile;
-            return std::nullopt;
-        }
-        std::string why;
-        auto events = ParseScript(*text, &why);
-        if (!events) {
-            *error = opt.inputFile + ": " + why;
-            return std::nullopt;
-        }
+        auto events = ReadScriptFile(opt.inputFile, error);
+        if (!events) return std::nullopt;
         in.script = std::move(*events);
     }
     if (!opt.recordFile.empty()) {
@@ -73,32 +70,23 @@ std::optional<std::string> OpenDataFolder(const Options& opt, std::string* error
         *error = "cannot create the data folder " + dataDir;
         return std::nullopt;
     }
-    // One log per data folder, kept small: a log past 1 MiB becomes velkaro.log.1 (the older one goes).
-    std::string logFile = dataDir + "/velkaro.log";
-    std::error_code ec;
-    if (std::filesystem::file_size(logFile, ec) > (1u << 20) && !ec)
-        std::filesystem::rename(logFile, logFile + ".1", ec);
-    eng::log::OpenFile(logFile);
+    // One log per data folder, kept small: past 1 MiB it becomes velkaro.log.1 (the older one goes).
+    eng::log::OpenFile(dataDir + "/velkaro.log");
     return dataDir;
 }
 
-int WriteRunOutputs(GameSession& session, const Options& opt, eng::Renderer* windowRenderer) {
+int WriteRunOutputs(GameSession& session, const Options& opt, RunInputs& inputs, eng::Renderer* windowRenderer) {
     int status = 0;
-    if (!opt.dumpFile.empty() && !WriteDump(session, opt.dumpFile)) {
-        std::fprintf(stderr, "velkaro: cannot write the dump %s\n", opt.dumpFile.c_str());
-        status = 2;
-    }
+    std::string error;
+    if (inputs.record.is_open() && !FinishRecord(inputs.record, opt.recordFile, &error)) status = Fail(error);
+    if (!opt.dumpFile.empty() && !WriteDump(session, opt.dumpFile, &error)) status = Fail(error);
     if (!opt.screenshotFile.empty()) {
         std::unique_ptr<eng::Renderer> shot =
             opt.headless ? eng::Renderer::Offscreen(opt.shotWidth, opt.shotHeight, kLogicalW, kLogicalH) : nullptr;
         eng::Renderer* r = shot ? shot.get() : windowRenderer;
         if (r) {
             r->Draw(session.world());
-            std::string error;
-            if (!r->SavePng(opt.screenshotFile, &error)) {
-                std::fprintf(stderr, "velkaro: cannot write the screenshot: %s\n", error.c_str());
-                status = 2;
-            }
+            if (!r->SavePng(opt.screenshotFile, &error)) status = Fail("cannot write the screenshot: " + error);
         }
     }
     return status;

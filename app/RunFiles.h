@@ -21,15 +21,17 @@ struct RunInputs {
     std::ostream* recordStream() { return record.is_open() ? &record : nullptr; }
 };
 
-/// Reads the input script, opens the record file and finds the asset folder (`opt`'s or the installed one);
-/// nullopt with a one-line reason in `error` when one cannot be used.
+/// Reads the input script (a regular file, see ReadScriptFile), opens the record file and finds the
+/// asset folder (`opt`'s or the installed one); nullopt with a one-line reason in `error` when one
+/// cannot be used.
 std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error);
 
-/// Creates the data folder (`opt`'s or the player's default) and opens the log in it, rotating a log
-/// past 1 MiB; the folder, or nullopt with a one-line reason in `error`.
+/// Creates the data folder (`opt`'s or the player's default, 0700) and opens the log in it (which
+/// rotates past 1 MiB); the folder, or nullopt with a one-line reason in `error`.
 std::optional<std::string> OpenDataFolder(const Options& opt, std::string* error);
 
-/// Writes what `opt` asks of a finished run: the state dump and the screenshot (headless: from an
-/// offscreen renderer; in a window: from `windowRenderer`). Each failure is one line on stderr; the
-/// exit status, 0 or 2.
-int WriteRunOutputs(GameSession& session, const Options& opt, eng::Renderer* windowRenderer);
+/// Finishes what `opt` asks of a finished run: closes the record file, checking that all of it was
+/// written, and writes the state dump and the screenshot (headless: from an offscreen renderer; in a
+/// window: from `windowRenderer`), every write checked. Each failure (a full disk, /dev/full) is one
+/// line on stderr; the exit status, 0 or 2.
+int WriteRunOutputs(GameSession& session, const Options& opt, RunInputs& inputs, eng::Renderer* windowRenderer);

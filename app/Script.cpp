@@ -1,26 +1,34 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
+#include <cmath>
 #include <sstream>
 
+#include "engine/core/Checked.h"
 #include "engine/core/Numbers.h"
+#include "engine/files/Files.h"
 
 namespace {
 
-bool ParseLong(const std::string& s, long* out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
-    return ec == std::errc() && p == s.data() + s.size();
+bool ParseFrame(const std::string& s, long* out) {
+    long v = 0;
+    if (!eng::ParseWhole(s, &v) || v < 0 || v > kMaxScriptFrame) return false;
+    *out = v;
+    return true;
 }
 
-bool ParseFloat(const std::string& s, float* out) { return eng::ParseNumber(s, out); }
+bool ParseCoordinate(const std::string& s, float* out) {
+    float v = 0;
+    if (!eng::ParseNumber(s, &v) || !std::isfinite(v) || std::fabs(v) > kMaxDragDistance) return false;
+    *out = v;
+    return true;
+}
 
 // Takes a trailing "finger N" (N from 1) off the words of a widget event; false when it is malformed.
 bool TakeFinger(std::vector<std::string>& w, size_t plain, int* finger) {
     if (w.size() == plain) return true;
     long n = 0;
-    if (w.size() != plain + 2 || w[plain] != "finger" || !ParseLong(w[plain + 1], &n) || n < 1 || n > 1000)
+    if (w.size() != plain + 2 || w[plain] != "finger" || !eng::ParseWhole(w[plain + 1], &n) || n < 1 || n > 1000)
         return false;
     *finger = int(n);
     w.resize(plain);
@@ -47,7 +55,8 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
         if (w.empty()) continue;
         ScriptEvent e;
         e.line = lineNo;
-        if (!ParseLong(w[0], &e.frame) || e.frame < 0) return fail("\"" + w[0] + "\" is not a frame number");
+        if (!ParseFrame(w[0], &e.frame))
+            return fail("\"" + w[0] + "\" is not a frame number from 0 to " + std::to_string(kMaxScriptFrame));
         if (w.size() < 2) return fail("missing event after the frame");
         const std::string& kind = w[1];
         if (kind == "key") {
@@ -65,7 +74,7 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
             } else if (w.size() == 5 && w[2] == "axis") {
                 auto axis = eng::PadAxisFromName(w[3]);
                 if (!axis) return fail("unknown pad axis \"" + w[3] + "\" (leftx or lefty)");
-                if (!ParseFloat(w[4], &e.value) || !(e.value >= -1 && e.value <= 1))
+                if (!eng::ParseNumber(w[4], &e.value) || !(e.value >= -1 && e.value <= 1))
                     return fail("a pad axis stands between -1 and 1, not \"" + w[4] + "\"");
                 e.kind = ScriptEvent::Kind::PadAxis;
                 e.axis = *axis;
@@ -80,9 +89,10 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
                                        : ScriptEvent::Kind::Release;
             e.path = w[2];
         } else if (kind == "drag") {
-            if (!TakeFinger(w, 5, &e.finger) || w.size() != 5 || !ParseFloat(w[3], &e.to.x) ||
-                !ParseFloat(w[4], &e.to.y))
-                return fail("expected: drag <Screen>/<child path> X Y [finger N]");
+            if (!TakeFinger(w, 5, &e.finger) || w.size() != 5 || !ParseCoordinate(w[3], &e.to.x) ||
+                !ParseCoordinate(w[4], &e.to.y))
+                return fail("expected: drag <Screen>/<child path> X Y [finger N] (numbers within " +
+                            std::to_string(long(kMaxDragDistance)) + " of the centre)");
             e.kind = ScriptEvent::Kind::Drag;
             e.path = w[2];
         } else if (kind == "app") {
@@ -108,6 +118,18 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
 
 eng::PointerId PointerOf(const ScriptEvent& e) { return e.finger > 0 ? eng::PointerId(e.finger) : eng::kMousePointer; }
 
+std::optional<std::vector<ScriptEvent>> ReadScriptFile(const std::string& path, std::string* error) {
+    eng::FileRead file = eng::ReadRegularFile(path, kMaxScriptBytes);
+    if (!file.ok()) {
+        *error = "cannot read the input script " + path + ": it " + file.why;
+        return std::nullopt;
+    }
+    std::string why;
+    auto events = ParseScript(file.bytes, &why);
+    if (!events) *error = path + ": " + why;
+    return events;
+}
+
 std::string FormatScriptEvent(const ScriptEvent& e) {
     std::string f = std::to_string(e.frame) + " ";
     const std::string finger = e.finger > 0 ? " finger " + std::to_string(e.finger) : "";
@@ -121,11 +143,8 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
         case ScriptEvent::Kind::Click: return f + "click " + e.path + finger;
         case ScriptEvent::Kind::Press: return f + "press " + e.path + finger;
         case ScriptEvent::Kind::Release: return f + "release " + e.path + finger;
-        case ScriptEvent::Kind::Drag: {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, " %g %g", double(e.to.x), double(e.to.y));
-            return f + "drag " + e.path + buf + finger;
-        }
+        case ScriptEvent::Kind::Drag:
+            return f + "drag " + e.path + " " + eng::ShortestText(e.to.x) + " " + eng::ShortestText(e.to.y) + finger;
         case ScriptEvent::Kind::AppQuit: return f + "app quit";
         case ScriptEvent::Kind::AppPause: return f + "app pause";
         case ScriptEvent::Kind::AppResume: return f + "app resume";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,10 +40,21 @@ struct ScriptEvent {
     int line = 0;      ///< line number in the file, for messages
 };
 
+/// The last frame a script (or --frames) may name: 100 million steps, about 19 days of play.
+constexpr long kMaxScriptFrame = 100'000'000;
+/// How far from the canvas centre a drag may go, in canvas units (the canvas is 1125 x 2436).
+constexpr float kMaxDragDistance = 100000.0f;
+/// The largest script file read: 64 MiB.
+constexpr size_t kMaxScriptBytes = size_t(64) << 20;
+
 /// Parses a script; events come back ordered by frame (file order within a frame). Nullopt with
-/// "line N: reason" in `error` on the first bad line.
+/// "line N: reason" in `error` on the first bad line (a frame past kMaxScriptFrame, a drag target
+/// beyond kMaxDragDistance or not a number are bad lines too).
 std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std::string* error);
-/// The script line of an event (what --record writes).
+/// Reads and parses the script file at `path` (a regular file of at most kMaxScriptBytes); nullopt
+/// with one line in `error` naming the file.
+std::optional<std::vector<ScriptEvent>> ReadScriptFile(const std::string& path, std::string* error);
+/// The script line of an event (what --record writes); numbers read back exactly.
 std::string FormatScriptEvent(const ScriptEvent& e);
 /// The pointer a widget event acts with: the mouse, or the finger it names.
 eng::PointerId PointerOf(const ScriptEvent& e);

@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        GameSession session(cfg);
+        std::unique_ptr<GameSession> opened = GameSession::Open(cfg, &error);
+        if (!opened) return Fail(error);
+        GameSession& session = *opened;
         Runner run(session, opt, std::move(inputs->script), inputs->recordStream());
         std::unique_ptr<FrameReport> report = FrameReport::FromEnvironment(window ? window->renderer() : nullptr);
         if (window) {
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
         }
         session.world().SendApplicationQuit();
         if (window && prefs) StoreWindowPlace(*prefs, window->Place());
-        status = WriteRunOutputs(session, opt, window ? window->renderer() : nullptr);
+        status = WriteRunOutputs(session, opt, *inputs, window ? window->renderer() : nullptr);
     }
     window.reset();
     SDL_Quit();

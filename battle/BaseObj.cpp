@@ -1,5 +1,6 @@
 #include "battle/BaseObj.h"
 
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -23,7 +24,7 @@ namespace {
 int CurrentAttack() {
     int lv = RoleManaager::Instance ? RoleManaager::Instance->SoldierLv : 1;
     if (GameConfig::Instance)
-        if (std::optional<int> attack = GameConfig::Instance->FindInt(lv, "Attack")) return *attack;
+        if (std::optional<int> attack = GameConfig::Instance->FindInt(lv, "Attack", 0, INT_MAX)) return *attack;
     eng::log::Error("no \"Attack\" in the upgrade table for soldier level " + std::to_string(lv));
     return 0;
 }

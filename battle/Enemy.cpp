@@ -6,6 +6,7 @@
 #include "battle/Projectile.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
+#include "engine/core/Checked.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "progress/RoleManaager.h"
@@ -143,7 +144,7 @@ void Enemy::GetHit(int hit) {
     // A lost level has stopped this boss; soldiers still on their way change nothing any more.
     if (ignoreHits) return;
     if (enemyType == EnemyType::die) return;
-    CurHp -= hit;
+    CurHp = eng::SaturatingSub(CurHp, hit);
     if (CurHp <= 0) {
         CurHp = 0;
         ChangeType(EnemyType::die);

@@ -1,7 +1,11 @@
 #include "battle/EnemyData.h"
 
+#include <cfloat>
+#include <climits>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Checked.h"
 #include "progress/RoleManaager.h"
 
 namespace {
@@ -30,14 +34,16 @@ void ReadString(const nlohmann::json& j, const char* key, std::string* out) {
 int EnemyData::GetHp() const {
     auto* role = RoleManaager::Instance;
     int cycle = role && role->Pericycle ? role->Pericycle->Value() : 1;
-    return Hp * cycle;
+    return eng::SaturatingMul(Hp, cycle);
 }
 
-EnemyData EnemyData::FromJson(const nlohmann::json& j) {
+namespace {
+
+EnemyData Read(const nlohmann::json& j, eng::CheckedNumbers& numbers) {
     EnemyData d;
     if (!j.is_object()) return d;
-    if (auto it = j.find("Hp"); it != j.end() && it->is_number()) d.Hp = it->get<int>();
-    if (auto it = j.find("Power"); it != j.end() && it->is_number()) d.Power = it->get<float>();
+    numbers.Int("Hp", d.Hp, 1, INT_MAX);
+    numbers.Float("Power", d.Power, std::numeric_limits<float>::denorm_min(), FLT_MAX);
     if (auto it = j.find("attackType"); it != j.end()) ReadEnum(*it, AttackTypeFromName, 12, &d.attackType);
     ReadString(j, "Name", &d.Name);
     ReadString(j, "ChineseName", &d.ChineseName);
@@ -49,4 +55,29 @@ EnemyData EnemyData::FromJson(const nlohmann::json& j) {
     ReadString(j, "Des", &d.Des);
     ReadString(j, "Bgm", &d.Bgm);
     return d;
+}
+
+}  // namespace
+
+EnemyData EnemyData::FromJson(const nlohmann::json& j) {
+    eng::CheckedNumbers numbers(j);
+    return Read(j, numbers);
+}
+
+std::optional<EnemyData> EnemyData::ReadPlayable(const nlohmann::json& j, std::string* why) {
+    if (!j.is_object()) {
+        if (why) *why = "it is not a JSON object";
+        return std::nullopt;
+    }
+    eng::CheckedNumbers numbers(j);
+    EnemyData d = Read(j, numbers);
+    // A boss without hit points is won on arrival; one without a charge time attacks every step.
+    for (const char* key : {"Hp", "Power"})
+        if (!j.contains(key)) numbers.Note(std::string(key) + " is missing");
+    if (numbers.Notes().empty()) return d;
+    if (why) {
+        why->clear();
+        for (auto& n : numbers.Notes()) *why += (why->empty() ? "" : "; ") + n;
+    }
+    return std::nullopt;
 }

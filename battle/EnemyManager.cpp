@@ -3,6 +3,8 @@
 #include "battle/BaseObj.h"
 #include "battle/Enemy.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/res/Resources.h"
 #include "framework/SimpleFactory.h"
 #include "screens/Hud.h"
 
@@ -17,8 +19,30 @@ Enemy* Alive(const eng::Ref<Enemy>& e) {
 }  // namespace
 
 Enemy* EnemyManager::CreateEnemy(const EnemyData& enemyData) {
+    // The boss is the template named by the definition, one name under "Model/", carrying its Enemy.
+    const std::string& name = enemyData.Name;
+    std::string why;
+    eng::GameObject* obj = nullptr;
+    if (name.empty())
+        why = "the definition names no template";
+    else if (name.find_first_of("/\\") != std::string::npos)
+        why = "\"" + name + "\" is a path, not a template name";
+    else
+        try {
+            obj = SimpleFactory::CreateModel(name);
+        } catch (const eng::ResourceError& e) {
+            why = e.what();
+        }
+    Enemy* enemy = obj ? obj->GetComponent<Enemy>() : nullptr;
+    if (obj && !enemy) {
+        world().Destroy(obj);
+        why = "the template \"Model/" + name + "\" is not a boss (it has no Enemy)";
+    }
+    if (!enemy) {
+        eng::log::Error("the boss of this level cannot be built: " + why);
+        return nullptr;
+    }
     // The template's own Enemy takes the definition; its first frame comes after this.
-    auto* enemy = SimpleFactory::CreateModel<Enemy>(enemyData.Name);
     enemy->data = enemyData;
     enemyList.emplace_back(enemy);
     hud::UpdateHp(enemyData.GetHp(), enemyData.GetHp());

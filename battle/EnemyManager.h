@@ -15,6 +15,8 @@ public:
     std::vector<eng::Ref<Enemy>> enemyList;
 
     /// Creates the boss "Model/" + data.Name at the top level and reports its hit points to the HUD.
+    /// Nullptr, with one logged line, when that is no boss template (no name, a path, missing or
+    /// broken, no Enemy on it); nothing is left in the world then.
     Enemy* CreateEnemy(const EnemyData& enemyData);
     /// The enemy nearest to a soldier (earliest in the list on a tie), or nullptr when none is left.
     Enemy* GetMinDistanceEnemy(const BaseObj& baseObj) const;

@@ -9,6 +9,7 @@
 #include "board/MapManager.h"
 #include "board/Rules.h"
 #include "board/TetrisBase.h"
+#include "engine/core/Checked.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "framework/AudioManager.h"
@@ -61,7 +62,7 @@ void GameManager::OnDestroy() {
     SingleBase<GameManager>::OnDestroy();
 }
 
-void GameManager::OnStartGame() {
+bool GameManager::OnStartGame() {
     soldierList.clear();
     checkWinFlag = false;
 
@@ -73,7 +74,12 @@ void GameManager::OnStartGame() {
     }
     // The big score follows the clears only: the new level's 0 must reach it now.
     hud::UpdateScore();
-    if (EnemyManager::Instance && role) EnemyManager::Instance->CreateEnemy(role->GetEnemyDataByLevel());
+    // A level is never played without its boss: when it cannot be built, nothing starts, and
+    // whatever level ran before stops as it would at its end.
+    if (EnemyManager::Instance && role && !EnemyManager::Instance->CreateEnemy(role->GetEnemyDataByLevel())) {
+        OnReset();
+        return false;
+    }
     sound::Music("bgm2", true);
     timer = role ? role->downTime() : 1.0f;
     if (MapManager::Instance) MapManager::Instance->InitMap();
@@ -91,6 +97,7 @@ void GameManager::OnStartGame() {
     AddEvents();
     hud::OpenControls();
     if (role && role->ShowPericycle < role->Pericycle->Value()) hud::OpenCycleNotice();
+    return true;
 }
 
 void GameManager::SetNextCreateTetris() {
@@ -268,8 +275,8 @@ bool GameManager::CheckDelete() {
 
     Reward reward = RewardFor(fullRows.size());
     if (role) {
-        role->Score->SetValue(role->Score->Value() + reward.score);
-        role->sumGold += reward.gold;
+        role->Score->SetValue(eng::SaturatingAdd(role->Score->Value(), reward.score));
+        role->sumGold = eng::SaturatingAdd(role->sumGold, reward.gold);
     }
     hud::UpdateScore();
 

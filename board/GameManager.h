@@ -36,8 +36,9 @@ public:
     /// The falling piece that attacks and props act on (null before the first level).
     std::unique_ptr<TetrisBase> currentTetris;
 
-    /// Sets up and starts a level (with one fall routine, whatever ran before).
-    void OnStartGame();
+    /// Sets up and starts a level (with one fall routine, whatever ran before). False, with nothing
+    /// started and any level before it stopped, when the level's boss cannot be built.
+    bool OnStartGame();
     /// Stops (false) or starts (true) the fall routine and the boss's charging. Does nothing while no
     /// level runs (none or ending), and `true` does nothing while a holder pauses the level. Screens
     /// pause through Pause and Resume; this is the switch those two use.

@@ -4,14 +4,17 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 #include <system_error>
 
+#include "battle/EnemyData.h"
+#include "engine/core/Checked.h"
 #include "engine/core/Numbers.h"
+#include "engine/files/Files.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
 
 namespace {
 
@@ -34,23 +37,42 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
+enum class Parsed { Ok, NotANumber, OutOfRange };
+
+// A cell's number for a field of type T. A number the field cannot hold (too large for an int, a
+// fraction for a whole number, beyond a float) is out of range, not "not a number".
 template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
+Parsed ParseNumber(const std::string& text, T& out) {
     std::string_view s = TrimBlanks(text);
     T value{};
     if constexpr (std::is_floating_point_v<T>) {
-        if (!eng::ParseNumber(s, &value) || !std::isfinite(value)) return false;
+        if (eng::ParseNumber(s, &value) && std::isfinite(value)) {
+            out = value;
+            return Parsed::Ok;
+        }
     } else {
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-        if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return false;
+        if (eng::ParseWhole(s, &value)) {
+            out = value;
+            return Parsed::Ok;
+        }
     }
-    out = value;
-    return true;
+    double wide = 0;
+    if (!eng::ParseNumber(s, &wide) || std::isnan(wide)) return Parsed::NotANumber;
+    if constexpr (!std::is_floating_point_v<T>) {
+        // "600.0" is a whole number written as a decimal: fine when it fits.
+        if (wide == std::trunc(wide) && wide >= double(std::numeric_limits<T>::min()) &&
+            wide <= double(std::numeric_limits<T>::max())) {
+            out = T(wide);
+            return Parsed::Ok;
+        }
+    }
+    return Parsed::OutOfRange;
 }
 
 class RowReader {
 public:
-    RowReader(const eng::SheetData& sheet, int row) : sheet_(sheet), row_(row) {}
+    RowReader(const eng::SheetData& sheet, int row, std::vector<std::string>* refused)
+        : sheet_(sheet), row_(row), refused_(refused) {}
 
     const std::string& Text(int col) const {
         static const std::string empty;
@@ -60,18 +82,28 @@ public:
     template <typename T>
     T Number(int col) const {
         T value{};
-        if (!ParseNumber(Text(col), value)) {
-            eng::log::Warning("ExcelTool: cell " + ColumnLetters(col) + std::to_string(row_ + 1) + " (row " +
-                              std::to_string(row_) + ", column " + std::to_string(col) + ", " + kColumnNames[col] +
-                              ") \"" + Text(col) + "\" is not a number; using 0");
-            return T{};
+        Parsed p = ParseNumber(Text(col), value);
+        if (p == Parsed::Ok) return value;
+        std::string cell = "cell " + ColumnLetters(col) + std::to_string(row_ + 1) + " (row " + std::to_string(row_) +
+                           ", column " + std::to_string(col) + ", " + kColumnNames[col] + ") \"" + Text(col) + "\"";
+        if (p == Parsed::NotANumber) {
+            eng::log::Warning("ExcelTool: " + cell + " is not a number; using 0");
+        } else {
+            std::string why =
+                cell + (std::is_floating_point_v<T>
+                            ? " is beyond the range of a float"
+                            : " is not a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                  std::to_string(std::numeric_limits<T>::max()));
+            eng::log::Error("ExcelTool: " + why);
+            if (refused_) refused_->push_back(why);
         }
-        return value;
+        return T{};
     }
 
 private:
     const eng::SheetData& sheet_;
     int row_;
+    std::vector<std::string>* refused_;
 };
 
 // Power is a float; written from its shortest text so 0.1 reads "0.1", not 0.10000000149011612.
@@ -128,11 +160,11 @@ std::vector<AwardType> ExcelTool::ParseAwards(const std::string& text) {
     }
 }
 
-std::vector<Data::ExItem> ExcelTool::CreateItemArray(const eng::SheetData& sheet) {
+std::vector<Data::ExItem> ExcelTool::CreateItemArray(const eng::SheetData& sheet, std::vector<std::string>* refused) {
     eng::log::Info("ExcelTool: " + std::to_string(sheet.rows) + " rows");
     std::vector<Data::ExItem> items;
     for (int r = 2; r < sheet.rows; ++r) {
-        RowReader row(sheet, r);
+        RowReader row(sheet, r, refused);
         Data::ExItem item;
         item.Id = row.Number<int>(kId);
         item.Hp = row.Number<int>(kHp);
@@ -151,10 +183,11 @@ std::vector<Data::ExItem> ExcelTool::CreateItemArray(const eng::SheetData& sheet
     return items;
 }
 
-std::vector<Data::ExItem> ExcelTool::CreateItemArrayWithExcel(const std::string& filePath, std::string* error) {
+std::vector<Data::ExItem> ExcelTool::CreateItemArrayWithExcel(const std::string& filePath, std::string* error,
+                                                              std::vector<std::string>* refused) {
     auto sheet = ReadExcel(filePath, error);
     if (!sheet) return {};
-    return CreateItemArray(*sheet);
+    return CreateItemArray(*sheet, refused);
 }
 
 std::vector<std::vector<Data::ExCell>> ExcelTool::ReadExcelInfo(const std::string& filePath) {
@@ -184,6 +217,36 @@ std::string ExcelTool::EnemyJson(const Data::ExItem& item) {
     return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
+namespace {
+
+constexpr const char* kManifest = "import-manifest.txt";
+
+// The definitions an earlier import listed in its manifest; only names of its own form count.
+std::set<std::string> ReadManifest(const std::string& outDir) {
+    std::set<std::string> names;
+    eng::FileRead file = eng::ReadRegularFile(outDir + "/" + kManifest, eng::kMaxStateFileBytes);
+    if (!file.ok()) return names;
+    size_t start = 0;
+    while (start < file.bytes.size()) {
+        size_t end = file.bytes.find('\n', start);
+        if (end == std::string::npos) end = file.bytes.size();
+        std::string line = file.bytes.substr(start, end - start);
+        if (IsDefinitionFileName(line) && line.find('/') == std::string::npos) names.insert(line);
+        start = end + 1;
+    }
+    return names;
+}
+
+bool WriteManifest(const std::string& outDir, const std::set<std::string>& names, std::string* why) {
+    std::string text =
+        "# Written by velkaro-import-enemies: the enemy definitions it wrote in this folder. A later\n"
+        "# import removes the ones listed here that its book no longer has, and no other file.\n";
+    for (auto& n : names) text += n + "\n";
+    return eng::WriteFileAtomic(outDir + "/" + kManifest, text, 0644, why);
+}
+
+}  // namespace
+
 bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const std::string& outDir, std::string* error,
                                  std::vector<std::string>* written) {
     namespace fs = std::filesystem;
@@ -193,34 +256,45 @@ bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const s
     };
     // An empty book would otherwise delete every definition as stale.
     if (items.empty()) return fail("the book has no boss rows (rows 0 and 1 are headers)");
-    for (size_t i = 0; i < items.size(); ++i)
+    for (size_t i = 0; i < items.size(); ++i) {
         if (!IsPlainIdentifier(items[i].Name))
             return fail("row " + std::to_string(i + 2) + " (cell E" + std::to_string(i + 3) + "): Name \"" +
                         items[i].Name + "\" is not a plain identifier ([A-Za-z0-9_]+)");
+        // The game's own rule for a definition it can fight: a boss it would refuse is not written.
+        std::string why;
+        if (!EnemyData::ReadPlayable(nlohmann::json::parse(EnemyJson(items[i])), &why))
+            return fail("row " + std::to_string(i + 2) + " (" + items[i].Name + "): " + why);
+    }
     if (!eng::MakeDirs(outDir, 0755)) return fail("cannot create the folder " + outDir);
+    // Temporary files of an interrupted import: the definitions' and the manifest's, nothing else.
+    eng::RemoveStaleTemporaryFiles(
+        outDir, [](std::string_view name) { return name == kManifest || IsDefinitionFileName(std::string(name)); });
 
     const int width = std::max<int>(2, int(std::to_string(items.size()).size()));
-    std::set<std::string> names;
+    std::vector<std::string> names;
     for (size_t i = 0; i < items.size(); ++i) {
         std::string number = std::to_string(i + 1);
-        std::string name = std::string(size_t(width) - number.size(), '0') + number + "_" + items[i].Name + ".json";
-        std::string why;
-        if (!eng::WriteFileAtomic((fs::path(outDir) / name).string(), EnemyJson(items[i]), 0644, &why))
+        names.push_back(std::string(size_t(width) - number.size(), '0') + number + "_" + items[i].Name + ".json");
+    }
+    const std::set<std::string> earlier = ReadManifest(outDir);
+    const std::set<std::string> now(names.begin(), names.end());
+    // Listed before it is written: whatever happens on the way, every file of ours is in the manifest.
+    std::set<std::string> both = earlier;
+    both.insert(now.begin(), now.end());
+    std::string why;
+    if (!WriteManifest(outDir, both, &why)) return fail(why);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!eng::WriteFileAtomic((fs::path(outDir) / names[i]).string(), EnemyJson(items[i]), 0644, &why))
             return fail(why);
-        names.insert(name);
-        if (written) written->push_back(name);
+        if (written) written->push_back(names[i]);
     }
-
-    std::error_code ec;
-    std::vector<fs::path> stale;
-    for (fs::directory_iterator it(outDir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (IsDefinitionFileName(name) && !names.count(name) && !it->is_directory(typeError))
-            stale.push_back(it->path());
-    }
-    if (ec) return fail("cannot list " + outDir + ": " + ec.message());
-    for (auto& path : stale)
+    for (auto& name : earlier) {
+        if (now.count(name)) continue;
+        fs::path path = fs::path(outDir) / name;
+        std::error_code ec;
+        if (fs::is_symlink(path, ec) || !fs::is_regular_file(path, ec)) continue;
         if (!fs::remove(path, ec) && ec) return fail("cannot remove the stale " + path.string() + ": " + ec.message());
+    }
+    if (!WriteManifest(outDir, now, &why)) return fail(why);
     return true;
 }

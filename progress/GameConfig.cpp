@@ -1,7 +1,6 @@
 #include "progress/GameConfig.h"
 
-#include <charconv>
-
+#include "engine/core/Checked.h"
 #include "engine/log/Log.h"
 #include "framework/SimpleFactory.h"
 
@@ -25,17 +24,20 @@ GameConfigData::RowPtr GameConfig::getUpgradeData(const std::string& level) cons
     return upgradeData->findOne({{"Level", level}});
 }
 
-std::optional<int> GameConfig::FindInt(int level, const std::string& column) const {
+std::optional<int> GameConfig::FindInt(int level, const std::string& column, int lo, int hi) const {
     auto row = getUpgradeData(std::to_string(level));
     if (!row) return std::nullopt;
     auto it = row->find(column);
     if (it == row->end()) return std::nullopt;
     const std::string& text = it->second;
     int v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size()) {
-        eng::log::Error("upgrade.txt: level " + std::to_string(level) + " column " + column + ": \"" + text +
-                        "\" is not a whole number");
+    std::string what = "upgrade.txt: level " + std::to_string(level) + " column " + column + ": \"" + text + "\"";
+    if (!eng::ParseWhole(text, &v)) {
+        eng::log::Error(what + " is not a whole number");
+        return std::nullopt;
+    }
+    if (v < lo || v > hi) {
+        eng::log::Error(what + " is not from " + std::to_string(lo) + " to " + std::to_string(hi));
         return std::nullopt;
     }
     return v;

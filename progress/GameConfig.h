@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,9 +26,9 @@ public:
     /// The row whose "Level" equals `level` character for character, or nullptr.
     GameConfigData::RowPtr getUpgradeData(const std::string& level) const;
     /// The whole-number value of a column of a level's row: nullopt when the row or column is absent, or
-    /// when the cell is not a whole number from its first character to its last (logged, naming the
-    /// table, level and column; values are never trimmed, so "12 " is not 12).
-    std::optional<int> FindInt(int level, const std::string& column) const;
+    /// when the cell is not a whole number from its first character to its last, or not one from `lo`
+    /// to `hi` (logged, naming the table, level and column; values are never trimmed, so "12 " is not 12).
+    std::optional<int> FindInt(int level, const std::string& column, int lo = INT_MIN, int hi = INT_MAX) const;
     /// FindInt, or `def` when it finds no number.
     int GetInt(int level, const std::string& column, int def = 0) const;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/core/Checked.h"
 #include "engine/core/World.h"
+#include "engine/files/Files.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
@@ -11,6 +13,7 @@
 #include "framework/SimpleFactory.h"
 #include "progress/GameConfig.h"
 #include "progress/SaveData.h"
+#include "screens/Hud.h"
 
 namespace {
 constexpr const char* kSaveKey = "saveData";
@@ -40,7 +43,13 @@ void RoleManaager::Init() {
     SetDownTime(1.0f);
     enemyDataArr.clear();
     if (auto* res = world().resources)
-        for (auto& j : res->LoadAllJson("Data/enemyData")) enemyDataArr.push_back(EnemyData::FromJson(*j));
+        for (auto& f : res->LoadAllJsonFiles("Data/enemyData")) {
+            std::string why;
+            if (auto d = EnemyData::ReadPlayable(*f.doc, &why))
+                enemyDataArr.push_back(std::move(*d));
+            else
+                eng::log::Error("boss definition " + f.file + " refused: " + why);
+        }
     if (enemyDataArr.empty()) eng::log::Error("no boss definitions under \"Data/enemyData\"");
     unlockList.assign(enemyDataArr.size(), false);
 }
@@ -56,7 +65,7 @@ void RoleManaager::UnLockNextLevel() {
     if (i < unlockList.size()) unlockList[i] = true;
     SetLevel(level + 1);
     if (level > int(enemyDataArr.size())) {
-        Pericycle->SetValue(Pericycle->Value() + 1);
+        Pericycle->SetValue(eng::SaturatingAdd(Pericycle->Value(), 1));
         SetDownTime(std::max(downTime() - 0.1f, 0.1f));
         SetLevel(1);
     }
@@ -89,8 +98,8 @@ eng::GameObject* RoleManaager::CreateKnight() const { return SimpleFactory::Crea
 
 void RoleManaager::GetReward(int propIndex, int Magnification) {
     if (GetRewardFlag) return;
-    Gold->SetValue(Gold->Value() + Magnification * sumGold);
-    if (auto* p = PropCount(propIndex)) p->SetValue(p->Value() + Magnification);
+    Gold->SetValue(eng::SaturatingAdd(Gold->Value(), eng::SaturatingMul(Magnification, sumGold)));
+    if (auto* p = PropCount(propIndex)) p->SetValue(eng::SaturatingAdd(p->Value(), Magnification));
     GetRewardFlag = true;
 }
 
@@ -124,12 +133,7 @@ bool RoleManaager::HasSaveData() const {
     return prefs && prefs->Has(kSaveKey);
 }
 
-void RoleManaager::Save() {
-    auto* prefs = world().prefs;
-    if (!prefs) {
-        eng::log::Error("no preference store: progress not saved");
-        return;
-    }
+SaveData RoleManaager::Snapshot() const {
     SaveData d;
     d.Gold = Gold->Value();
     d.Prop1 = Prop1->Value();
@@ -155,28 +159,55 @@ void RoleManaager::Save() {
     d.rotatePos_y = rotatePos_y;
     d.fastPos_x = fastPos_x;
     d.fastPos_y = fastPos_y;
-    prefs->SetString(kSaveKey, d.ToJson());
+    return d;
+}
+
+bool RoleManaager::Save() {
+    auto* prefs = world().prefs;
+    std::string error;
+    bool saved = false;
+    if (!prefs)
+        error = "no preference store";
+    else if (!keepRecord_.empty())
+        error = "the unreadable record could not be kept aside (" + keepRecord_ + "), so it is not written over";
+    else
+        saved = prefs->SetString(kSaveKey, Snapshot().ToJson(), &error);
+    if (saved) {
+        saveFailureTold_ = false;
+        return true;
+    }
+    eng::log::Error("progress not saved: " + error);
+    // The old record stays as it was; the player hears of it once, not at every later attempt.
+    if (!saveFailureTold_) hud::Tip("进度保存失败", hud::TipKind::Refusal);
+    saveFailureTold_ = true;
+    return false;
 }
 
 void RoleManaager::Load() {
     auto* prefs = world().prefs;
     if (!prefs) return;
-    std::string text = prefs->GetString(kSaveKey);
+    const nlohmann::json* stored = prefs->Find(kSaveKey);
+    if (!stored) return;
+    const std::string where = prefs->FilePath() + ", saveData";
     std::string error;
-    auto parsed = SaveData::FromJson(text, &error);
+    std::vector<std::string> notes;
+    std::optional<SaveData> parsed;
+    if (stored->is_string())
+        // Members the record lacks keep what Init gave them.
+        parsed = SaveData::FromJson(stored->get_ref<const std::string&>(), Snapshot(), &notes, &error);
+    else
+        error = std::string("it is a JSON ") + stored->type_name() + ", not the record's text";
     if (!parsed) {
-        // Never lose what was there: keep the unreadable text beside the store and start fresh.
-        std::time_t now = std::time(nullptr);
-        char stamp[32] = "unknown";
-        if (std::tm tm{}; localtime_r(&now, &tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-        std::string copy = prefs->DataDir() + "/saveData.unreadable-" + stamp + ".txt";
-        std::string werr;
-        bool kept = eng::WriteFileAtomic(copy, text, 0600, &werr);
-        eng::log::Error("saved progress is unreadable (" + error + "); starting as a new player" +
-                        (kept ? ", the old record is kept in " + copy : ", and it could not be kept: " + werr));
+        KeepUnreadableRecord(*prefs, *stored, error);
         return;
     }
-    const SaveData& d = *parsed;
+    SaveData d = *parsed;
+    // A record from another build (more bosses, more soldier levels) or edited by hand: what cannot
+    // be played is brought into range, each change one line naming the file.
+    d.KeepPlayable(int(enemyDataArr.size()), GameConfig::Instance ? GameConfig::Instance->getSoldierMaxLv() : 0,
+                   &notes);
+    for (auto& note : notes) eng::log::Warning(where + ": " + note);
+
     Gold->SetValue(d.Gold);
     Prop1->SetValue(d.Prop1);
     Prop2->SetValue(d.Prop2);
@@ -198,20 +229,23 @@ void RoleManaager::Load() {
     rotatePos_y = d.rotatePos_y;
     fastPos_x = d.fastPos_x;
     fastPos_y = d.fastPos_y;
+}
 
-    // A record from a build with more bosses or soldier levels than this one: clamp into range so
-    // the level's boss and the soldier's row always exist.
-    int bosses = int(enemyDataArr.size());
-    if (bosses > 0 && level > bosses) {
-        eng::log::Warning("stored level " + std::to_string(level) + " is past the last boss; playing level " +
-                          std::to_string(bosses));
-        SetLevel(bosses);
-    }
-    int maxLv = GameConfig::Instance ? GameConfig::Instance->getSoldierMaxLv() : 0;
-    if (maxLv > 0 && (SoldierLv < 1 || SoldierLv > maxLv)) {
-        int fixed = std::clamp(SoldierLv, 1, maxLv);
-        eng::log::Warning("stored soldier level " + std::to_string(SoldierLv) + " has no upgrade row; using " +
-                          std::to_string(fixed));
-        SoldierLv = fixed;
-    }
+void RoleManaager::KeepUnreadableRecord(const eng::Prefs& prefs, const nlohmann::json& stored,
+                                        const std::string& problem) {
+    // Never lose what was there: keep its bytes beside the store and start fresh. The record's text
+    // when it is one; otherwise the member's bytes live only in prefs.json, which is kept whole.
+    std::time_t now = std::time(nullptr);
+    char stamp[32] = "unknown";
+    if (std::tm tm{}; localtime_r(&now, &tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const bool text = stored.is_string();
+    const std::string& bytes = text ? stored.get_ref<const std::string&>() : prefs.LoadedText();
+    std::string copy = prefs.DataDir() + "/saveData.unreadable-" + stamp + ".txt";
+    std::string werr;
+    bool kept = eng::WriteFileAtomic(copy, bytes, 0600, &werr);
+    if (!kept) keepRecord_ = werr;
+    eng::log::Error("saved progress in " + prefs.FilePath() + " is unreadable (" + problem +
+                    "); starting as a new player" +
+                    (kept ? std::string(", ") + (text ? "the record" : "the whole prefs.json") + " is kept in " + copy
+                          : ", and it could not be kept (" + werr + "), so it is not written over"));
 }

@@ -1,15 +1,18 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 #include "battle/EnemyData.h"
 #include "framework/PropertyElement.h"
 #include "framework/SingleBase.h"
+#include "progress/SaveData.h"
 
 namespace eng {
 struct Sprite;
 class GameObject;
+class Prefs;
 }  // namespace eng
 
 /// The soldier looks; only the type of the saved record's kType member.
@@ -60,10 +63,15 @@ public:
     void GetReward(int propIndex, int Magnification);
     /// Spends a prop and applies it (1 bomb, 2 freeze, 3 slow, 4 hammer).
     void UseProp(int index);
-    /// Writes the progress record under "saveData".
-    void Save();
-    /// Reads the record under "saveData" (an unreadable one is kept aside and the defaults stay).
+    /// Writes the progress record under "saveData". A failed write keeps the stored record as it was,
+    /// is logged, and tells the player with a tip (once, until a save succeeds again); false then.
+    bool Save();
+    /// Reads the record under "saveData": members it lacks keep their Init values, values the game
+    /// cannot play are brought into range (one log line each). An unreadable one is kept aside as
+    /// saveData.unreadable-<date>.txt and the defaults stay.
     void Load();
+    /// The record Save writes for the progress of this moment.
+    SaveData Snapshot() const;
     bool HasSaveData() const;
     static std::string getPropName(int index);
     static std::string getPropIcon(int index);
@@ -71,6 +79,11 @@ public:
     PropertyElement<int>* PropCount(int index) const;
 
 private:
+    void KeepUnreadableRecord(const eng::Prefs& prefs, const nlohmann::json& stored, const std::string& problem);
+
     int level = 1;
     float _downTime = 1.0f;
+    /// Why an unreadable record could not be kept aside; while set, nothing is saved over it.
+    std::string keepRecord_;
+    bool saveFailureTold_ = false;
 };

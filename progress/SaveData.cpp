@@ -1,10 +1,13 @@
 #include "progress/SaveData.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Checked.h"
 #include "engine/core/Numbers.h"
 
 namespace {
@@ -31,28 +34,6 @@ void AppendFloat(std::string& out, float value) {
 }
 
 void AppendInt(std::string& out, int value) { out += std::to_string(value); }
-
-void ReadInt(const Json& obj, const char* key, int& field) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return;
-    if (it->is_number_unsigned()) {
-        auto v = it->get<std::uint64_t>();
-        if (v <= std::uint64_t(INT_MAX)) field = int(v);
-    } else if (it->is_number_integer()) {
-        auto v = it->get<std::int64_t>();
-        if (v >= INT_MIN && v <= INT_MAX) field = int(v);
-    }
-}
-
-void ReadFloat(const Json& obj, const char* key, float& field) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number()) return;
-    double v = it->get<double>();
-    // Below FLT_MAX plus half a float step the value rounds to a finite float (the shortest text of
-    // FLT_MAX itself reads as a double just above it).
-    constexpr double kFloatLimit = 0x1.ffffffp+127;
-    if (std::isfinite(v) && std::fabs(v) < kFloatLimit) field = float(v);
-}
 
 }  // namespace
 
@@ -105,6 +86,11 @@ std::string SaveData::ToJson() const {
 }
 
 std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* error) {
+    return FromJson(text, SaveData{}, nullptr, error);
+}
+
+std::optional<SaveData> SaveData::FromJson(std::string_view text, const SaveData& base, std::vector<std::string>* notes,
+                                           std::string* error) {
     auto fail = [&](const char* why) -> std::optional<SaveData> {
         if (error) *error = why;
         return std::nullopt;
@@ -113,34 +99,59 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* e
         Json obj = Json::parse(text.begin(), text.end(), nullptr, false);
         if (obj.is_discarded()) return fail("the save record is not valid JSON");
         if (!obj.is_object()) return fail("the save record is not a JSON object");
-        SaveData d;
-        ReadInt(obj, "Gold", d.Gold);
-        ReadInt(obj, "Prop1", d.Prop1);
-        ReadInt(obj, "Prop2", d.Prop2);
-        ReadInt(obj, "Prop3", d.Prop3);
-        ReadInt(obj, "Prop4", d.Prop4);
-        ReadInt(obj, "Pericycle", d.Pericycle);
-        ReadInt(obj, "ShowPericycle", d.ShowPericycle);
-        ReadInt(obj, "Level", d.Level);
-        ReadInt(obj, "SoldierLv", d.SoldierLv);
-        ReadFloat(obj, "downTime", d.downTime);
-        if (auto it = obj.find("unlockList"); it != obj.end() && it->is_array()) {
-            for (const Json& e : *it) d.unlockList.push_back(e.is_boolean() && e.get<bool>());
+        SaveData d = base;
+        // The record writes its whole numbers as JSON integers; 2.0 in their place is not ours.
+        eng::CheckedNumbers read(obj, eng::CheckedNumbers::Whole::IntegersOnly);
+        const float lo = -FLT_MAX, hi = FLT_MAX;
+        read.Int("Gold", d.Gold);
+        read.Int("Prop1", d.Prop1);
+        read.Int("Prop2", d.Prop2);
+        read.Int("Prop3", d.Prop3);
+        read.Int("Prop4", d.Prop4);
+        read.Int("Pericycle", d.Pericycle);
+        read.Int("ShowPericycle", d.ShowPericycle);
+        read.Int("Level", d.Level);
+        read.Int("SoldierLv", d.SoldierLv);
+        read.Float("downTime", d.downTime, lo, hi);
+        if (auto it = obj.find("unlockList"); it != obj.end()) {
+            if (it->is_array()) {
+                d.unlockList.clear();
+                for (const Json& e : *it) d.unlockList.push_back(e.is_boolean() && e.get<bool>());
+            } else {
+                read.Note("unlockList " + eng::Describe(*it) + " is not a list; ignored");
+            }
         }
-        ReadInt(obj, "kType", d.kType);
-        ReadFloat(obj, "leftPos_x", d.leftPos_x);
-        ReadFloat(obj, "leftPos_y", d.leftPos_y);
-        ReadFloat(obj, "rightPos_x", d.rightPos_x);
-        ReadFloat(obj, "rightPos_y", d.rightPos_y);
-        ReadFloat(obj, "downPos_x", d.downPos_x);
-        ReadFloat(obj, "downPos_y", d.downPos_y);
-        ReadFloat(obj, "rotatePos_x", d.rotatePos_x);
-        ReadFloat(obj, "rotatePos_y", d.rotatePos_y);
-        ReadFloat(obj, "fastPos_x", d.fastPos_x);
-        ReadFloat(obj, "fastPos_y", d.fastPos_y);
+        read.Int("kType", d.kType);
+        read.Float("leftPos_x", d.leftPos_x, lo, hi);
+        read.Float("leftPos_y", d.leftPos_y, lo, hi);
+        read.Float("rightPos_x", d.rightPos_x, lo, hi);
+        read.Float("rightPos_y", d.rightPos_y, lo, hi);
+        read.Float("downPos_x", d.downPos_x, lo, hi);
+        read.Float("downPos_y", d.downPos_y, lo, hi);
+        read.Float("rotatePos_x", d.rotatePos_x, lo, hi);
+        read.Float("rotatePos_y", d.rotatePos_y, lo, hi);
+        read.Float("fastPos_x", d.fastPos_x, lo, hi);
+        read.Float("fastPos_y", d.fastPos_y, lo, hi);
+        if (notes) notes->insert(notes->end(), read.Notes().begin(), read.Notes().end());
         return d;
     } catch (const std::exception&) {
         // Only an allocation failure can get here; the parse itself does not throw.
         return fail("the save record could not be read");
+    }
+}
+
+void SaveData::KeepPlayable(int bosses, int soldierLevels, std::vector<std::string>* notes) {
+    Gold = eng::ClampNoted("Gold", Gold, 0, INT_MAX, notes);
+    Prop1 = eng::ClampNoted("Prop1", Prop1, 0, INT_MAX, notes);
+    Prop2 = eng::ClampNoted("Prop2", Prop2, 0, INT_MAX, notes);
+    Prop3 = eng::ClampNoted("Prop3", Prop3, 0, INT_MAX, notes);
+    Prop4 = eng::ClampNoted("Prop4", Prop4, 0, INT_MAX, notes);
+    Pericycle = eng::ClampNoted("Pericycle", Pericycle, 1, INT_MAX, notes);
+    ShowPericycle = eng::ClampNoted("ShowPericycle", ShowPericycle, 1, INT_MAX, notes);
+    Level = eng::ClampNoted("Level", Level, 1, std::max(bosses, 1), notes);
+    if (soldierLevels > 0) SoldierLv = eng::ClampNoted("SoldierLv", SoldierLv, 1, soldierLevels, notes);
+    if (!(downTime > 0)) {
+        if (notes) notes->push_back("downTime " + eng::ShortestText(downTime) + " is not above 0; using 1");
+        downTime = 1.0f;
     }
 }

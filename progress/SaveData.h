@@ -39,4 +39,13 @@ struct SaveData {
     // defaults; unlockList entries that are not booleans read as false. Nothing when the text is
     // not a JSON object, with the reason in `error`.
     static std::optional<SaveData> FromJson(std::string_view text, std::string* error = nullptr);
+    // The same, with the members missing or unusable taking `base`'s values, and one line in `notes`
+    // for every member present that could not be used (wrong kind, beyond its type's range).
+    static std::optional<SaveData> FromJson(std::string_view text, const SaveData& base,
+                                            std::vector<std::string>* notes, std::string* error);
+
+    // Brings every member into what the game can play: gold and props not negative, cycles from 1,
+    // the level from 1 to `bosses`, the soldier level from 1 to `soldierLevels` (when there are any),
+    // a fall interval above 0 (else 1.0). One line in `notes` for each value that had to change.
+    void KeepPlayable(int bosses, int soldierLevels, std::vector<std::string>* notes);
 };

@@ -10,6 +10,7 @@
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
+#include "engine/core/Checked.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -306,7 +307,7 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
         [index] {
             auto* r = RoleManaager::Instance;
             if (!r) return;
-            if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(c->Value() + 1);
+            if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(eng::SaturatingAdd(c->Value(), 1));
             hud::Tip("获得道具：" + RoleManaager::getPropName(index), hud::TipKind::Success);
         },
         [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });

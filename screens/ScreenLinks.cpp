@@ -2,7 +2,10 @@
 
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
+#include "framework/AudioManager.h"
 #include "screens/EnemyUI.h"
+#include "screens/Hud.h"
+#include "screens/LoginUI.h"
 #include "screens/MainUI.h"
 #include "screens/StrengthenUI.h"
 #include "screens/UIManager.h"
@@ -30,10 +33,20 @@ bool OpenEnemyGalleryFromTitle() {
     return screen != nullptr;
 }
 
-void StartLevel(bool removeOldBoss) {
+bool StartLevel(bool removeOldBoss) {
     if (removeOldBoss && EnemyManager::Instance) EnemyManager::Instance->OnDeleteAll();
     if (UIManager* ui = UIManager::Get()) ui->ShowUI<MainUI>("MainUI");
-    if (GameManager* gm = GameManager::Get()) gm->OnStartGame();
+    GameManager* gm = GameManager::Get();
+    if (!gm || gm->OnStartGame()) return true;
+    // The level's boss cannot be built (its definition or template is broken): back to the title,
+    // which says so; the cause is in the log.
+    if (UIManager* ui = UIManager::Get()) {
+        ui->CloseAllUI();
+        sound::Music("login", true);
+        ui->ShowUI<LoginUI>("LoginUI");
+        hud::Tip("关卡无法开始", hud::TipKind::Refusal);
+    }
+    return false;
 }
 
 }  // namespace screen_links

@@ -1,5 +1,6 @@
 #include "screens/StrengthenUI.h"
 
+#include <climits>
 #include <string>
 #include <utility>
 
@@ -80,7 +81,7 @@ void StrengthenUI::onStrengthenBtn(eng::GameObject*, const eng::PointerEventData
     if (!role || !GameConfig::Instance) return;
     // The last row has no next level: buying past it would leave the soldiers without a table row.
     if (role->SoldierLv >= GameConfig::Instance->getSoldierMaxLv()) return;
-    const int cost = GameConfig::Instance->FindInt(role->SoldierLv, "Consumption").value_or(-1);
+    const int cost = GameConfig::Instance->FindInt(role->SoldierLv, "Consumption", 0, INT_MAX).value_or(-1);
     if (cost < 0) {
         eng::log::Error("StrengthenUI: no usable \"Consumption\" for soldier level " + std::to_string(role->SoldierLv));
         return;

@@ -1,7 +1,14 @@
 #include "engine/log/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
 
 namespace eng::log {
 namespace {
@@ -10,6 +17,9 @@ struct State {
     Level min = Level::Info;
     bool toStderr = true;
     std::FILE* file = nullptr;
+    std::string path;
+    long limit = kDefaultFileLimit;
+    long size = 0;  ///< bytes in the file now
     std::map<int, Sink> sinks;
     int nextId = 1;
 };
@@ -29,6 +39,46 @@ const char* Name(Level l) {
     return "?";
 }
 
+void CloseFile(State& s) {
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    s.size = 0;
+}
+
+// Opens s.path for appending: a regular file of ours only, never through a link, 0600.
+bool OpenCurrent(State& s) {
+    int fd =
+        ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    std::string why;
+    struct stat st;
+    if (fd < 0)
+        why = errno == ELOOP ? "is a link, which the log does not follow" : std::strerror(errno);
+    else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        why = "is not a regular file";
+    if (!why.empty()) {
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "velkaro warning: the log %s %s; logging to stderr only\n", s.path.c_str(), why.c_str());
+        return false;
+    }
+    if ((st.st_mode & 0777) != 0600) ::fchmod(fd, 0600);  // a log of an older build was 0644
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    s.file = ::fdopen(fd, "a");
+    if (!s.file) {
+        ::close(fd);
+        return false;
+    }
+    s.size = long(st.st_size);
+    return true;
+}
+
+// The full log becomes "<path>.1" and a new one starts.
+void Rotate(State& s) {
+    CloseFile(s);
+    std::string older = s.path + ".1";
+    std::rename(s.path.c_str(), older.c_str());
+    OpenCurrent(s);
+}
+
 }  // namespace
 
 void Write(Level level, std::string_view message) {
@@ -36,8 +86,10 @@ void Write(Level level, std::string_view message) {
     if (level < s.min) return;
     if (s.toStderr) std::fprintf(stderr, "velkaro %s: %.*s\n", Name(level), int(message.size()), message.data());
     if (s.file) {
-        std::fprintf(s.file, "%s: %.*s\n", Name(level), int(message.size()), message.data());
+        int n = std::fprintf(s.file, "%s: %.*s\n", Name(level), int(message.size()), message.data());
         std::fflush(s.file);
+        if (n > 0) s.size += n;
+        if (s.size > s.limit) Rotate(s);
     }
     // Copy so a sink may remove itself while being called.
     auto sinks = s.sinks;
@@ -47,12 +99,14 @@ void Write(Level level, std::string_view message) {
 void SetMinLevel(Level level) { S().min = level; }
 void SetStderr(bool enabled) { S().toStderr = enabled; }
 
-bool OpenFile(const std::string& path) {
+bool OpenFile(const std::string& path, long limitBytes) {
     State& s = S();
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
+    CloseFile(s);
+    s.path = path;
+    s.limit = limitBytes;
     if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
+    if (!OpenCurrent(s)) return false;
+    if (s.size > s.limit) Rotate(s);
     return s.file != nullptr;
 }
 

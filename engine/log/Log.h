@@ -21,8 +21,13 @@ inline void Error(std::string_view m) { Write(Level::Error, m); }
 void SetMinLevel(Level level);
 /// Sends stderr output through or not (tests silence it); the file and the sink still receive.
 void SetStderr(bool enabled);
-/// Appends every message to this file from now on (created if missing); empty path closes it.
-bool OpenFile(const std::string& path);
+/// The size past which the log file is rotated: it becomes "<path>.1" (an older one goes) and a new
+/// file starts, at open and whenever a message takes it past the size.
+constexpr long kDefaultFileLimit = 1L << 20;
+/// Appends every message to this file from now on; empty path closes it. The file is created 0600
+/// (an existing one is made 0600), and a link, a folder or anything else that is not a regular file
+/// is refused: false, with one line on stderr, and messages go to stderr only.
+bool OpenFile(const std::string& path, long limitBytes = kDefaultFileLimit);
 
 /// A sink sees every message that passes the level filter; tests use it to read what was logged.
 using Sink = std::function<void(Level, std::string_view)>;

@@ -1,6 +1,5 @@
 #include "engine/prefs/Prefs.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,49 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
-#include <vector>
 
+#include "engine/files/Files.h"
 #include "engine/log/Log.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace eng {
 namespace {
 
 std::string Errno() { return std::strerror(errno); }
-
-void SetError(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-}
-
-std::string Dirname(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -69,62 +33,12 @@ std::string Timestamp() {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
-    std::string dir = Dirname(path);
-    std::string tmpl = path + ".tmp-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());  // created 0600, so the content is never readable by others
-    if (fd < 0) {
-        SetError(error, "cannot create a temporary file beside " + path + ": " + Errno());
-        return false;
-    }
-    std::string tmp(name.data());
-    auto abandon = [&](const std::string& what) {
-        SetError(error, what + " " + tmp + ": " + Errno());
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    if (!WriteAll(fd, bytes)) return abandon("cannot write");
-    if (::fchmod(fd, mode_t(mode)) != 0) return abandon("cannot set permissions of");
-    if (::fsync(fd) != 0) return abandon("cannot flush");
-    if (::close(fd) != 0) {
-        SetError(error, "cannot close " + tmp + ": " + Errno());
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        SetError(error, "cannot replace " + path + ": " + Errno());
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself lives in the folder; without this a power cut may still bring back the old file.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-#ifdef __EMSCRIPTEN__
-    // In a web page the files live in memory: the page copies them into the browser's storage.
-    EM_ASM({
-        if (Module.velkaroPersist) Module.velkaroPersist();
-    });
-#endif
-    return true;
-}
-
-bool MakeDirs(const std::string& dir, unsigned mode) {
-    if (dir.empty()) return false;
-    if (IsDirectory(dir)) return true;
-    std::string parent = Dirname(dir);
-    if (parent != dir && !IsDirectory(parent) && !MakeDirs(parent, mode)) return false;
-    if (::mkdir(dir.c_str(), mode_t(mode)) != 0 && errno != EEXIST) return false;
-    return IsDirectory(dir);
-}
-
 Prefs::Prefs(std::string dataDir) : dataDir_(std::move(dataDir)) {
     if (!MakeDirs(dataDir_, 0700)) log::Error("prefs: cannot create the data folder " + dataDir_ + ": " + Errno());
+    // A save interrupted by a kill or a power cut leaves its temporary copy; the store itself is whole.
+    if (int n = RemoveStaleTemporaryFiles(dataDir_, [](std::string_view name) { return name == "prefs.json"; }))
+        log::Info("prefs: removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") +
+                  " of an interrupted save in " + dataDir_);
     Load();
 }
 
@@ -132,42 +46,45 @@ std::string Prefs::FilePath() const { return dataDir_ + "/prefs.json"; }
 
 void Prefs::Load() {
     const std::string path = FilePath();
-    if (!Exists(path)) return;
-    std::string problem;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "cannot be read: " + Errno();
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) {
-            problem = "cannot be read";
-        } else {
-            nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-            if (parsed.is_discarded())
-                problem = "is not valid JSON";
-            else if (!parsed.is_object())
-                problem = "is not a JSON object";
-            else
-                values_ = std::move(parsed);
+    FileRead file = ReadRegularFile(path, kMaxStateFileBytes);
+    if (file.problem == FileRead::Problem::Missing) return;
+    std::string problem = file.why;
+    if (file.ok()) {
+        nlohmann::json parsed = nlohmann::json::parse(file.bytes, nullptr, false);
+        if (parsed.is_discarded())
+            problem = "is not valid JSON";
+        else if (!parsed.is_object())
+            problem = "is not a JSON object";
+        else {
+            values_ = std::move(parsed);
+            loadedText_ = std::move(file.bytes);
+            return;
         }
     }
-    if (problem.empty()) return;
 
-    // Keep the unreadable file beside the store rather than overwrite it at the next save.
+    // Keep whatever stands there beside the store, as it is, rather than overwrite it at the next save.
     std::string aside = path + ".bad-" + Timestamp();
     for (int n = 1; Exists(aside); ++n) aside = path + ".bad-" + Timestamp() + "-" + std::to_string(n);
-    if (::rename(path.c_str(), aside.c_str()) == 0)
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
         log::Error("prefs: " + path + " " + problem + "; kept as " + aside + ", starting with empty preferences");
-    else
+    } else {
+        keptAsideFailed_ = true;
         log::Error("prefs: " + path + " " + problem + " and could not be moved aside (" + Errno() +
-                   "); starting with empty preferences");
+                   "); starting with empty preferences, and nothing is written over it");
+    }
 }
 
-void Prefs::Write() {
-    std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::string error;
-    if (!WriteFileAtomic(FilePath(), text, 0600, &error)) log::Error("prefs: " + error);
+bool Prefs::Write(std::string* error) {
+    std::string why;
+    if (keptAsideFailed_) {
+        why = "not written: " + FilePath() + " could not be read nor moved aside, and would be lost";
+    } else {
+        std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (WriteFileAtomic(FilePath(), text, 0600, &why)) return true;
+    }
+    log::Error("prefs: " + why);
+    if (error) *error = why;
+    return false;
 }
 
 bool Prefs::Has(const std::string& key) const { return values_.contains(key); }
@@ -178,9 +95,9 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) con
     return it->get<std::string>();
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    Write();
+const nlohmann::json* Prefs::Find(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &*it;
 }
 
 nlohmann::json Prefs::GetValue(const std::string& key) const {
@@ -188,14 +105,17 @@ nlohmann::json Prefs::GetValue(const std::string& key) const {
     return it == values_.end() ? nlohmann::json() : *it;
 }
 
-void Prefs::SetValue(const std::string& key, nlohmann::json value) {
+bool Prefs::SetValue(const std::string& key, nlohmann::json value, std::string* error) {
     values_[key] = std::move(value);
-    Write();
+    return Write(error);
 }
 
-void Prefs::DeleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) Write();
+bool Prefs::SetString(const std::string& key, const std::string& value, std::string* error) {
+    values_[key] = value;
+    return Write(error);
 }
+
+bool Prefs::DeleteKey(const std::string& key, std::string* error) { return values_.erase(key) == 0 || Write(error); }
 
 std::string Prefs::DefaultDataDir() {
     // XDG asks that a relative XDG_DATA_HOME be ignored.

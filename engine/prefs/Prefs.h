@@ -6,50 +6,50 @@
 /// The key-value preference store: string values in one JSON object, `<dataDir>/prefs.json`.
 namespace eng {
 
-/// Replaces the file at `path` with `bytes` so that readers see the old or the new content, never a
-/// mix: temp file in the same folder, flush + fsync, rename, fsync of the folder. `mode` is the new
-/// file's permission bits. On failure the old file is untouched, returns false and fills `error`.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0600,
-                     std::string* error = nullptr);
-
-/// Creates `dir` and any missing parent folders, each new one with permission bits `mode`.
-/// True when the folder exists afterwards.
-bool MakeDirs(const std::string& dir, unsigned mode = 0700);
-
 /// The store. Every change is written to disk at once; reading never touches the disk.
 class Prefs {
 public:
-    /// Opens (creating the folder, 0700, when missing) the store in `dataDir`. An unreadable or
-    /// non-object prefs.json is renamed to prefs.json.bad-<YYYYmmdd-HHMMSS> and the store starts empty.
+    /// Opens (creating the folder, 0700, when missing) the store in `dataDir`, removing the temporary
+    /// files of an interrupted save. Whatever stands at prefs.json and cannot be read as a JSON object
+    /// (bad JSON, a folder, a named pipe, a device, a file past 1 MiB) is renamed, as it is, to
+    /// prefs.json.bad-<YYYYmmdd-HHMMSS> and the store starts empty; when even that fails, the store
+    /// never writes over it.
     explicit Prefs(std::string dataDir);
 
     /// True when `key` holds a value.
     bool Has(const std::string& key) const;
     /// The string under `key`, or `def` when there is none (or the stored value is not a string).
     std::string GetString(const std::string& key, const std::string& def = "") const;
-    /// Stores `value` under `key` and writes the file at once (0600); a failed write is logged.
-    void SetString(const std::string& key, const std::string& value);
+    /// The value under `key` as stored, of whatever JSON kind, or nullptr.
+    const nlohmann::json* Find(const std::string& key) const;
+    /// Stores `value` under `key` and writes the file at once (0600). A failed write is logged, keeps
+    /// the file as it was, and returns false with the reason in `error`; the value stays for this session.
+    bool SetString(const std::string& key, const std::string& value, std::string* error = nullptr);
     /// The member under `key` as stored, of any JSON type (the program's own settings are objects); null
     /// when there is none.
     nlohmann::json GetValue(const std::string& key) const;
-    /// Stores any JSON value under `key` and writes the file at once, as SetString does; every other
-    /// member, the save record with it, is written back exactly as it was.
-    void SetValue(const std::string& key, nlohmann::json value);
-    /// Removes `key` (and writes the file) if it is present.
-    void DeleteKey(const std::string& key);
+    /// Stores any JSON value under `key` and writes the file at once, as SetString does (false as
+    /// SetString); every other member, the save record with it, is written back exactly as it was.
+    bool SetValue(const std::string& key, nlohmann::json value, std::string* error = nullptr);
+    /// Removes `key` (and writes the file) if it is present; false as SetString.
+    bool DeleteKey(const std::string& key, std::string* error = nullptr);
     /// The folder holding prefs.json, as given.
     const std::string& DataDir() const { return dataDir_; }
     /// Full path of prefs.json.
     std::string FilePath() const;
+    /// The bytes of prefs.json as they were read at open (empty when it was missing or kept aside).
+    const std::string& LoadedText() const { return loadedText_; }
 
     /// The player's data folder: $XDG_DATA_HOME/velkaro, else $HOME/.local/share/velkaro.
     static std::string DefaultDataDir();
 
 private:
     void Load();
-    void Write();
+    bool Write(std::string* error);
 
     std::string dataDir_;
+    std::string loadedText_;
+    bool keptAsideFailed_ = false;
     // Members that are not strings are kept and written back untouched: nothing in the file is lost.
     nlohmann::json values_ = nlohmann::json::object();
 };

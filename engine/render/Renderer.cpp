@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <numbers>
@@ -16,6 +17,7 @@
 
 #include "engine/core/Background.h"
 #include "engine/core/GameObject.h"
+#include "engine/files/Files.h"
 #include "engine/log/Log.h"
 #include "engine/render/GlProbe.h"
 #include "engine/render/SpriteRenderer.h"
@@ -926,23 +928,77 @@ bool SdlRenderer::Draw(World& world) {
     return changed;
 }
 
+namespace {
+
+// An SDL stream that grows a string: the PNG is encoded in memory, then written with every write
+// checked (SDL_image's own file writes let a full disk pass unnoticed).
+struct MemoryOut {
+    std::string bytes;
+    size_t pos = 0;
+};
+
+SDL_RWops* OpenMemoryOut(MemoryOut* out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return Sint64(static_cast<MemoryOut*>(ctx->hidden.unknown.data1)->bytes.size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        auto* m = static_cast<MemoryOut*>(ctx->hidden.unknown.data1);
+        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(m->pos) : Sint64(m->bytes.size());
+        if (base + offset < 0) return -1;
+        m->pos = size_t(base + offset);
+        return Sint64(m->pos);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+        auto* m = static_cast<MemoryOut*>(ctx->hidden.unknown.data1);
+        size_t n = size * count;
+        if (m->bytes.size() < m->pos + n) m->bytes.resize(m->pos + n);
+        std::memcpy(m->bytes.data() + m->pos, data, n);
+        m->pos += n;
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+bool WritePng(SDL_Surface* s, const std::string& file, std::string* why) {
+    MemoryOut png;
+    SDL_RWops* rw = OpenMemoryOut(&png);
+    if (!rw || IMG_SavePNG_RW(s, rw, 1) != 0) {
+        *why = "cannot encode " + file + ": " + IMG_GetError();
+        return false;
+    }
+    return WriteWholeFile(file, png.bytes, why);
+}
+
+}  // namespace
+
 bool SdlRenderer::SavePng(const std::string& file, std::string* error) {
     auto fail = [&](const std::string& why) {
-        if (error) *error = "cannot write " + file + ": " + why;
+        if (error) *error = why;
         return false;
     };
-    if (!Ready()) return fail("no renderer");
+    if (!Ready()) return fail("cannot write " + file + ": no renderer");
+    std::string why;
     if (surface_) {
         SDL_RenderFlush(r_);
-        if (IMG_SavePNG(surface_, file.c_str()) != 0) return fail(IMG_GetError());
+        if (!WritePng(surface_, file, &why)) return fail(why);
         return true;
     }
     // The whole output, letterbox bars included: the kept frame read back and placed on black.
     SDL_RenderFlush(r_);
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return fail(SDL_GetError());
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0)
+        return fail("cannot write " + file + ": " + SDL_GetError());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return fail(SDL_GetError());
+    if (!s) return fail("cannot write " + file + ": " + SDL_GetError());
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
     SDL_RenderSetLogicalSize(r_, 0, 0);
     int rc;
@@ -959,10 +1015,9 @@ bool SdlRenderer::SavePng(const std::string& file, std::string* error) {
     SDL_RenderSetLogicalSize(r_, lw_, lh_);
     if (rc != 0) {
         SDL_FreeSurface(s);
-        return fail(SDL_GetError());
+        return fail("cannot write " + file + ": " + SDL_GetError());
     }
-    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-    std::string why = ok ? "" : IMG_GetError();
+    bool ok = WritePng(s, file, &why);
     SDL_FreeSurface(s);
     return ok ? true : fail(why);
 }

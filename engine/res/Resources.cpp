@@ -1,6 +1,9 @@
 #include "engine/res/Resources.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -86,6 +89,12 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 
 std::vector<std::shared_ptr<const nlohmann::json>> Resources::LoadAllJson(std::string_view folder) {
     std::vector<std::shared_ptr<const nlohmann::json>> out;
+    for (auto& f : LoadAllJsonFiles(folder)) out.push_back(std::move(f.doc));
+    return out;
+}
+
+std::vector<Resources::JsonFile> Resources::LoadAllJsonFiles(std::string_view folder) {
+    std::vector<JsonFile> out;
     if (!SafePath(folder)) return out;
     std::vector<std::string> names;
     std::error_code ec;
@@ -95,7 +104,9 @@ std::vector<std::shared_ptr<const nlohmann::json>> Resources::LoadAllJson(std::s
     std::sort(names.begin(), names.end());
     for (auto& n : names) {
         try {
-            out.push_back(LoadJson(std::string(folder) + "/" + n));
+            std::string path = std::string(folder) + "/" + n;
+            auto doc = LoadJson(path);
+            out.push_back({root_ + "/" + path + ".json", std::move(doc)});
         } catch (const ResourceError& e) {
             log::Error(e.what());
         }
@@ -200,13 +211,28 @@ std::shared_ptr<AudioClip> Resources::LoadSound(AudioBackend* audio, std::string
 }
 
 namespace tmpl {
+namespace {
+// A template number as a float, held at the float limits (a conversion beyond them is undefined).
+float AsFloat(const nlohmann::json& v, float def) {
+    double d = v.get<double>();
+    if (std::isnan(d)) return def;
+    return float(std::clamp(d, double(-FLT_MAX), double(FLT_MAX)));
+}
+}  // namespace
+
 float Float(const nlohmann::json& j, const char* key, float def) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : def;
+    return it != j.end() && it->is_number() ? AsFloat(*it, def) : def;
 }
 int Int(const nlohmann::json& j, const char* key, int def) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<int>() : def;
+    if (it == j.end() || !it->is_number()) return def;
+    // Held at the int limits; a fraction is cut toward zero, as a whole-number field takes it.
+    double d = it->is_number_float() ? it->get<double>() : 0;
+    if (it->is_number_float())
+        return std::isnan(d) ? def : int(std::clamp(std::trunc(d), double(INT_MIN), double(INT_MAX)));
+    if (it->is_number_unsigned()) return int(std::min<uint64_t>(it->get<uint64_t>(), INT_MAX));
+    return int(std::clamp<int64_t>(it->get<int64_t>(), INT_MIN, INT_MAX));
 }
 bool Bool(const nlohmann::json& j, const char* key, bool def) {
     auto it = j.find(key);
@@ -222,7 +248,7 @@ bool ReadFloats(const nlohmann::json& j, const char* key, float* v, size_t n) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array()) return false;
     for (size_t i = 0; i < n && i < it->size(); ++i)
-        if ((*it)[i].is_number()) v[i] = (*it)[i].get<float>();
+        if ((*it)[i].is_number()) v[i] = AsFloat((*it)[i], v[i]);
     return true;
 }
 }  // namespace

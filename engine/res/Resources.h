@@ -70,6 +70,13 @@ public:
     std::optional<std::string> LoadText(std::string_view path);
     /// Every JSON asset directly under a folder, in file-name order (the folder's listing order).
     std::vector<std::shared_ptr<const nlohmann::json>> LoadAllJson(std::string_view folder);
+    /// One JSON asset of a folder with the file it came from, for messages that name the file.
+    struct JsonFile {
+        std::string file;
+        std::shared_ptr<const nlohmann::json> doc;
+    };
+    /// As LoadAllJson, with each asset's file.
+    std::vector<JsonFile> LoadAllJsonFiles(std::string_view folder);
 
     /// Builds the object tree of the template at `path` as the last child of `parent` (nullptr: top
     /// level); creation steps run once the whole tree exists. Throws ResourceError when missing.

@@ -356,29 +356,49 @@ SheetData ReadBook(const Book& book) {
 
 }  // namespace
 
-std::optional<SheetData> ReadFirstSheet(const std::string& path, std::string* error) {
+namespace {
+
+std::optional<SheetData> ReadOpened(zip_t* opened, int code, const std::string& name, std::string* error) {
     auto fail = [&](std::string message) -> std::optional<SheetData> {
         if (error) *error = std::move(message);
         return std::nullopt;
     };
-    int code = 0;
-    ZipPtr zip(zip_open(path.c_str(), ZIP_RDONLY, &code));
+    ZipPtr zip(opened);
     if (!zip) {
         if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS)
-            return fail(path + ": not an .xlsx workbook (not a zip archive)");
+            return fail(name + ": not an .xlsx workbook (not a zip archive)");
         zip_error_t ze;
         zip_error_init_with_code(&ze, code);
         std::string why = zip_error_strerror(&ze);
         zip_error_fini(&ze);
-        return fail("cannot open workbook " + path + ": " + why);
+        return fail("cannot open workbook " + name + ": " + why);
     }
     try {
-        return ReadBook(Book(zip.get(), path));
+        return ReadBook(Book(zip.get(), name));
     } catch (const Failure& f) {
         return fail(f.message);
     } catch (const std::exception& e) {
-        return fail(path + ": " + e.what());
+        return fail(name + ": " + e.what());
     }
+}
+
+}  // namespace
+
+std::optional<SheetData> ReadFirstSheet(const std::string& path, std::string* error) {
+    int code = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    return ReadOpened(zip, code, path, error);
+}
+
+std::optional<SheetData> ReadFirstSheetFromMemory(std::string_view bytes, const std::string& name, std::string* error) {
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze);
+    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &ze) : nullptr;
+    int code = zip_error_code_zip(&ze);
+    zip_error_fini(&ze);
+    if (!zip && source) zip_source_free(source);  // on success the archive owns the source
+    return ReadOpened(zip, code, name, error);
 }
 
 }  // namespace eng

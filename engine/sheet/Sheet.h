@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Reading the first worksheet of an Office Open XML workbook (.xlsx), as text.
@@ -21,5 +22,7 @@ struct SheetData {
 /// (integers without ".0", others in shortest round-trip form), booleans "TRUE"/"FALSE".
 /// On failure returns nothing and, when `error` is given, stores one line saying why.
 std::optional<SheetData> ReadFirstSheet(const std::string& path, std::string* error);
+/// The same for a workbook held in memory (`bytes` must outlive the call only); `name` is for messages.
+std::optional<SheetData> ReadFirstSheetFromMemory(std::string_view bytes, const std::string& name, std::string* error);
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #include "engine/prefs/Prefs.h"
+#include "engine/files/Files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -61,6 +61,7 @@ TEST_F(EnemyImportTest, CommittedDefinitionsAreExactlyTheImportOfTheWorkbook) {
     ASSERT_EQ(JsonFiles(kDefinitions), generated)
         << "re-run: velkaro-import-enemies assets-src/enemies.xlsx assets/Data/enemyData";
     for (auto& name : generated) EXPECT_EQ(ReadFile(kDefinitions / name), ReadFile(out_ / name)) << name;
+    EXPECT_EQ(ReadFile(kDefinitions / "import-manifest.txt"), ReadFile(out_ / "import-manifest.txt"));
 }
 
 TEST(EnemyDefinitions, ElevenBossesInLevelOrderOnePerAttackKind) {

@@ -268,23 +268,48 @@ TEST(ExcelToolJson, DefinitionMembersInOrderWithNamesForEnums) {
     EXPECT_NE(ExcelTool::EnemyJson(item).find("bad \xEF\xBF\xBD byte"), std::string::npos);
 }
 
-TEST_F(ExcelToolTest, WritesOneFilePerBossAndRemovesOnlyStaleDefinitions) {
+TEST_F(ExcelToolTest, WritesOneFilePerBossAndRemovesOnlyDefinitionsItWroteItself) {
     const fs::path out = dir_ / "enemyData";
     fs::create_directories(out / "07_folder.json");
-    for (const char* keep : {"notes.json", "readme.txt", "1_short.json", "01_Boss_Slime.json.meta"})
+    for (const char* keep :
+         {"notes.json", "readme.txt", "1_short.json", "01_Boss_Slime.json.meta", "05_Hand_Made.json"})
         std::ofstream(out / keep) << "keep";
-    std::ofstream(out / "05_Old_Boss.json") << "stale";
     std::ofstream(out / "01_Boss_Slime.json") << "old content";
 
     std::string error;
+    ASSERT_TRUE(ExcelTool::WriteEnemyAssets({Item("Boss_Slime"), Item("Boss_Goblin"), Item("Boss_Knight")},
+                                            out.string(), &error))
+        << error;
     std::vector<std::string> written;
     ASSERT_TRUE(ExcelTool::WriteEnemyAssets({Item("Boss_Slime"), Item("Boss_Goblin")}, out.string(), &error, &written))
         << error;
     EXPECT_THAT(written, ElementsAre("01_Boss_Slime.json", "02_Boss_Goblin.json"));
+    // The knight of the first import goes; a definition it never wrote stays, whatever its name.
     EXPECT_EQ(Listing(out),
               (std::vector<std::string>{"01_Boss_Slime.json", "01_Boss_Slime.json.meta", "02_Boss_Goblin.json",
-                                        "07_folder.json", "1_short.json", "notes.json", "readme.txt"}));
+                                        "05_Hand_Made.json", "07_folder.json", "1_short.json", "import-manifest.txt",
+                                        "notes.json", "readme.txt"}));
     EXPECT_EQ(ReadFile(out / "02_Boss_Goblin.json"), ExcelTool::EnemyJson(Item("Boss_Goblin")));
+    EXPECT_EQ(ReadFile(out / "05_Hand_Made.json"), "keep");
+}
+
+TEST_F(ExcelToolTest, ABossTheGameWouldRefuseIsNotWritten) {
+    const fs::path out = dir_ / "enemyData";
+    struct Case {
+        int hp;
+        float power;
+        const char* says;
+    } cases[] = {{0, 12, "Hp 0"}, {-5, 12, "Hp -5"}, {600, 0, "Power 0"}, {600, -1, "Power -1"}};
+    for (auto& c : cases) {
+        Data::ExItem bad = Item("Boss_Bad");
+        bad.Hp = c.hp;
+        bad.Power = c.power;
+        std::string error;
+        EXPECT_FALSE(ExcelTool::WriteEnemyAssets({Item("Boss_Ok"), bad}, out.string(), &error)) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find("row 3"), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(out));
+    }
 }
 
 TEST_F(ExcelToolTest, NamesThatAreNotIdentifiersRefuseTheWholeBook) {
@@ -337,10 +362,56 @@ TEST_F(ExcelToolTest, ImportCommandLine) {
     std::vector<std::vector<Cell>> rows = {Header(), Descriptions(), {1.0, 600.0, 12.0, "DeleteOne", "Boss_Slime"}};
     std::string good = Book("good.xlsx", rows);
     EXPECT_EQ(run(good + " " + (dir_ / "out").string()), 0);
-    EXPECT_EQ(Listing(dir_ / "out"), std::vector<std::string>{"01_Boss_Slime.json"});
+    EXPECT_EQ(Listing(dir_ / "out"), (std::vector<std::string>{"01_Boss_Slime.json", "import-manifest.txt"}));
     rows.push_back({2.0, 800.0, 11.0, "Throw", "Boss Goblin"});
     EXPECT_EQ(run(Book("bad.xlsx", rows) + " " + (dir_ / "out").string(), &err), 1);
     EXPECT_NE(err.find("Boss Goblin"), std::string::npos) << err;
+}
+
+// A number too large for its field, or a fraction for a whole number, refuses the book: status 1,
+// one line naming the cell, and the output folder as it was.
+TEST_F(ExcelToolTest, ImportRefusesANumberItsFieldCannotHold) {
+    const fs::path tool = fs::path(VELKARO_BINARY).parent_path() / "velkaro-import-enemies";
+    if (!fs::exists(tool)) GTEST_SKIP() << "velkaro-import-enemies is not built";
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out);
+    std::ofstream(out / "01_Boss_Slime.json") << "kept";
+    struct Case {
+        Cell hp, power;
+        const char* cell;
+    } cases[] = {
+        {3e9, 12.0, "B3"}, {1e20, 12.0, "B3"}, {"99999999999", 12.0, "B3"}, {600.5, 12.0, "B3"}, {600.0, 1e39, "C3"}};
+    for (auto& c : cases) {
+        std::string book =
+            Book("big.xlsx", {Header(), Descriptions(), {1.0, c.hp, c.power, "DeleteOne", "Boss_Slime"}});
+        std::string err;
+        fs::path errFile = dir_ / "stderr.txt";
+        int status = std::system(
+            (tool.string() + " " + book + " " + out.string() + " >/dev/null 2>" + errFile.string()).c_str());
+        err = ReadFile(errFile);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+        EXPECT_NE(err.find(std::string("cell ") + c.cell), std::string::npos) << err;
+        EXPECT_NE(err.find("nothing written"), std::string::npos) << err;
+        EXPECT_EQ(Listing(out), std::vector<std::string>{"01_Boss_Slime.json"});
+        EXPECT_EQ(ReadFile(out / "01_Boss_Slime.json"), "kept");
+    }
+}
+
+// Pointed at the wrong folder, the import loses nothing there; a temporary file an interrupted
+// import left behind is cleared.
+TEST_F(ExcelToolTest, ImportIntoAFolderItDidNotWriteRemovesNothing) {
+    const fs::path tool = fs::path(VELKARO_BINARY).parent_path() / "velkaro-import-enemies";
+    if (!fs::exists(tool)) GTEST_SKIP() << "velkaro-import-enemies is not built";
+    const fs::path out = dir_ / "photos";
+    fs::create_directories(out);
+    for (const char* mine : {"01_beach.json", "02_mountains.json", "03_city.json"}) std::ofstream(out / mine) << mine;
+    std::ofstream(out / "01_Boss_Slime.json.tmp-Ab3dE9") << "half a definition";
+    std::string book = Book("good.xlsx", {Header(), Descriptions(), {1.0, 600.0, 12.0, "DeleteOne", "Boss_Slime"}});
+    int status = std::system((tool.string() + " " + book + " " + out.string() + " >/dev/null 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Listing(out), (std::vector<std::string>{"01_Boss_Slime.json", "01_beach.json", "02_mountains.json",
+                                                      "03_city.json", "import-manifest.txt"}));
+    EXPECT_EQ(ReadFile(out / "02_mountains.json"), "02_mountains.json");
 }
 
 }  // namespace

@@ -14,11 +14,13 @@ constexpr const char* kUsage =
     "\n"
     "Reads the first worksheet of BOOK.xlsx (rows 0 and 1 are headers; each following row is one\n"
     "boss: Id, Hp, Power, attackType, Name, ChineseName, awardTypeArr, Des) and writes one enemy\n"
-    "definition per boss into OUT_DIR as NN_<Name>.json, NN the level number (01, 02, ...).\n"
-    "Definitions of an earlier import that the book no longer has (NN_*.json) are removed.\n"
+    "definition per boss into OUT_DIR as NN_<Name>.json, NN the level number (01, 02, ...), and\n"
+    "lists them in OUT_DIR/import-manifest.txt. Definitions that an earlier import listed there and\n"
+    "the book no longer has are removed; no other file in OUT_DIR is touched.\n"
     "\n"
-    "Exit status: 0 done, 1 the book's content was refused or a file could not be written,\n"
-    "2 bad arguments or an unreadable book.\n";
+    "Exit status: 0 done, 1 the book's content was refused (a Name that is not an identifier, a\n"
+    "number its field cannot hold, a boss the game would refuse) or a file could not be written,\n"
+    "with nothing written; 2 bad arguments or an unreadable book.\n";
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "velkaro-import-enemies: %s\n", message.c_str());
@@ -40,8 +42,10 @@ int main(int argc, char** argv) {
         if (a.size() > 1 && a[0] == '-') return Fail(2, "unknown option " + a + " (see --help)");
 
     std::string error;
-    std::vector<Data::ExItem> items = ExcelTool::CreateItemArrayWithExcel(args[0], &error);
+    std::vector<std::string> refused;
+    std::vector<Data::ExItem> items = ExcelTool::CreateItemArrayWithExcel(args[0], &error, &refused);
     if (!error.empty()) return Fail(2, error);
+    if (!refused.empty()) return Fail(1, args[0] + ": " + refused.front() + "; nothing written");
 
     std::vector<std::string> written;
     if (!ExcelTool::WriteEnemyAssets(items, args[1], &error, &written)) return Fail(1, args[0] + ": " + error);
