@@ -250,7 +250,7 @@ await check('a finger on the on-screen buttons moves and turns the piece', async
   await page.browserContext().close();
 });
 
-await check('a hidden page holds still and saves, and the save survives a reload', async () => {
+await check('a hidden page holds still under its pause panel and saves, and the save survives a reload', async () => {
   const page = await openPage(`?seed=${SEED}`);
   await startLevel(page);
   const gold = (await dump(page)).player.gold;
@@ -265,7 +265,11 @@ await check('a hidden page holds still and saves, and the save survives a reload
   const still = await dump(page);
   assert(still.frame === paused.frame && still.piece.row === paused.piece.row, 'the hidden page goes on playing');
   await setHidden(page, false);
-  await waitFor(page, 'play to go on once the page shows again', (f) => Module.velkaroDump().frame > f + 30, 5000, still.frame);
+  await waitFor(page, 'the game to go on once the page shows again', (f) => Module.velkaroDump().frame > f + 30, 5000, still.frame);
+  // The level waits under its pause panel for the player, as after a minimised window.
+  const back = await dump(page);
+  assert(JSON.stringify(back.flow.pausedBy) === '["panel"]', `back on the page the level is held by ${JSON.stringify(back.flow.pausedBy)}`);
+  assert(back.piece.row === paused.piece.row, 'the level went on while its pause panel was open');
   await page.reload({ waitUntil: 'load' });
   await waitFor(page, 'the first frame after the reload', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
   const after = await dump(page);
