@@ -187,13 +187,6 @@ void GameManager::Resume(PauseHolder who) {
     if (pause_.Release(who)) PlayController(true);
 }
 
-void GameManager::SetPaused(PauseHolder who, bool held) {
-    if (held)
-        Pause(who);
-    else
-        Resume(who);
-}
-
 bool GameManager::HoldsBoss() const {
     return phase_ == LevelPhase::ending || (phase_ == LevelPhase::running && !isPlayFlag);
 }

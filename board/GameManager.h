@@ -50,9 +50,6 @@ public:
     void Pause(PauseHolder who);
     /// `who` lets go; the last holder to go lets the level run on (not an ending one).
     void Resume(PauseHolder who);
-    /// Pause(who) when `held`, else Resume(who): a holder that follows a state, such as the window's
-    /// focus: `gm->SetPaused(PauseHolder::Window, !focused)`.
-    void SetPaused(PauseHolder who, bool held);
     /// Some holder keeps the level still.
     bool Paused() const { return pause_.Held(); }
     const LevelPause& Holds() const { return pause_; }

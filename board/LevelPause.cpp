@@ -9,7 +9,6 @@ std::string_view PauseHolderName(PauseHolder who) {
         case PauseHolder::CycleNotice: return "cycleNotice";
         case PauseHolder::Gallery: return "gallery";
         case PauseHolder::Upgrade: return "upgrade";
-        case PauseHolder::Window: return "window";
         case PauseHolder::Count: break;
     }
     return "?";

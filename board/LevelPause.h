@@ -11,12 +11,11 @@ enum class PauseHolder {
     CycleNotice,  ///< the notice of a new cycle
     Gallery,      ///< the enemy gallery, opened from the HUD during play
     Upgrade,      ///< the upgrade screen, opened from the HUD during play
-    Window,       ///< the window lost its focus or was minimised
     Count
 };
 
 /// The holder's name as the state dump writes it: "panel", "video", "cycleNotice", "gallery",
-/// "upgrade", "window".
+/// "upgrade".
 std::string_view PauseHolderName(PauseHolder who);
 
 /// The level's one pause: the set of holders that keep it still. The level may run only while no

@@ -308,10 +308,10 @@ TEST_F(Flow, HoldersKeepTheLevelStillUntilTheLastLetsGoAndMeanwhileThePieceTakes
     TetrisBase* t = game->currentTetris.get();
     Steps(60);
     ASSERT_EQ(t->rowIndex, 1);
-    game->SetPaused(PauseHolder::Window, true);  // the window lost its focus
+    game->Pause(PauseHolder::Video);  // a video plays
     game->Pause(PauseHolder::Panel);
     EXPECT_FALSE(game->IsPlaying());
-    game->SetPaused(PauseHolder::Window, false);  // back, but the panel still holds
+    game->Resume(PauseHolder::Video);  // it ends, but the panel still holds
     EXPECT_TRUE(game->Paused());
     EXPECT_FALSE(game->IsRoutineRunning("AutoMoveDown"));
     Steps(120);

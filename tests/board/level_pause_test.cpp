@@ -40,12 +40,16 @@ TEST(LevelPause, AHoldIsOneHoldHoweverOftenItIsTakenAndReleasingNothingFreesNoth
         bool held;    // whether the level is held after it
     };
     const std::vector<Step> steps = {
-        {Step::release, H::Window, false, false},  // nobody held: no "free now" to act on
-        {Step::hold, H::Window, true, true},           {Step::hold, H::Window, false, true},
-        {Step::hold, H::CycleNotice, false, true},     {Step::release, H::Gallery, false, true},  // never held
-        {Step::release, H::Window, false, true},  // once is enough, the notice still holds
-        {Step::release, H::Window, false, true},       {Step::release, H::CycleNotice, true, false},
-        {Step::release, H::CycleNotice, false, false}, {Step::hold, H::Count, false, false},  // not a holder
+        {Step::release, H::Video, false, false},  // nobody held: no "free now" to act on
+        {Step::hold, H::Video, true, true},
+        {Step::hold, H::Video, false, true},
+        {Step::hold, H::CycleNotice, false, true},
+        {Step::release, H::Gallery, false, true},  // never held
+        {Step::release, H::Video, false, true},    // once is enough, the notice still holds
+        {Step::release, H::Video, false, true},
+        {Step::release, H::CycleNotice, true, false},
+        {Step::release, H::CycleNotice, false, false},
+        {Step::hold, H::Count, false, false},  // not a holder
         {Step::release, H::Count, false, false},
     };
     LevelPause p;
@@ -64,7 +68,7 @@ TEST(LevelPause, EveryHolderHasItsOwnNameAndAllMayHoldTogether) {
         p.Hold(H(i));
         names.emplace_back(PauseHolderName(H(i)));
     }
-    EXPECT_EQ(Names(p), "panel video cycleNotice gallery upgrade window");
+    EXPECT_EQ(Names(p), "panel video cycleNotice gallery upgrade");
     for (int i = int(H::Count); i-- > 1;) EXPECT_FALSE(p.Release(H(i))) << names[size_t(i)];
     EXPECT_TRUE(p.Release(H::Panel));
 }
