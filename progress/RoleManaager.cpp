@@ -186,19 +186,19 @@ bool RoleManaager::Save() {
 void RoleManaager::Load() {
     auto* prefs = world().prefs;
     if (!prefs) return;
-    const nlohmann::json* stored = prefs->Find(kSaveKey);
-    if (!stored) return;
+    if (!prefs->Has(kSaveKey)) return;
+    const nlohmann::json stored = prefs->GetValue(kSaveKey);
     const std::string where = prefs->FilePath() + ", saveData";
     std::string error;
     std::vector<std::string> notes;
     std::optional<SaveData> parsed;
-    if (stored->is_string())
+    if (stored.is_string())
         // Members the record lacks keep what Init gave them.
-        parsed = SaveData::FromJson(stored->get_ref<const std::string&>(), Snapshot(), &notes, &error);
+        parsed = SaveData::FromJson(stored.get_ref<const std::string&>(), Snapshot(), &notes, &error);
     else
-        error = std::string("it is a JSON ") + stored->type_name() + ", not the record's text";
+        error = std::string("it is a JSON ") + stored.type_name() + ", not the record's text";
     if (!parsed) {
-        KeepUnreadableRecord(*prefs, *stored, error);
+        KeepUnreadableRecord(*prefs, stored, error);
         return;
     }
     SaveData d = *parsed;

@@ -95,11 +95,6 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) con
     return it->get<std::string>();
 }
 
-const nlohmann::json* Prefs::Find(const std::string& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &*it;
-}
-
 nlohmann::json Prefs::GetValue(const std::string& key) const {
     auto it = values_.find(key);
     return it == values_.end() ? nlohmann::json() : *it;
