@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Checked.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 
@@ -11,19 +12,16 @@ namespace {
 // Beyond this no desktop reaches: a larger number in the file is not a place.
 constexpr int kFarthest = 1 << 16;
 
+// Member `key`, present and a JSON integer in lo..hi; else false with what was wrong in `problem`.
 bool WholeNumber(const nlohmann::json& j, const char* key, int lo, int hi, int* out, std::string* problem) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer()) {
-        if (problem) *problem = std::string(key) + " is missing or not a whole number";
-        return false;
-    }
-    const auto v = it->get<long long>();
-    if (v < lo || v > hi) {
-        if (problem) *problem = std::string(key) + " is out of range";
-        return false;
-    }
-    *out = int(v);
-    return true;
+    eng::CheckedNumbers read(j, eng::CheckedNumbers::Whole::IntegersOnly);
+    if (!j.contains(key))
+        read.Note(std::string(key) + " is missing");
+    else
+        read.Int(key, *out, lo, hi);
+    if (read.Notes().empty()) return true;
+    if (problem) *problem = read.Notes().front();
+    return false;
 }
 
 }  // namespace

@@ -3,26 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Checked.h"
+
 namespace {
 
 // A volume as stored: a number, held within 0..100 and rounded to a whole step.
 int Volume(const nlohmann::json& j, const char* key, int def, std::string* problems) {
-    auto note = [&](const std::string& what) {
-        if (problems) *problems += (problems->empty() ? "" : "; ") + std::string(key) + " " + what;
-    };
-    auto it = j.find(key);
-    if (it == j.end()) return def;
-    if (!it->is_number()) {
-        note("is not a number");
-        return def;
-    }
-    const double v = it->get<double>();
-    if (!std::isfinite(v)) {
-        note("is not a number");
-        return def;
-    }
-    if (v < 0 || v > 100) note("is outside 0..100");
-    return int(std::lround(std::clamp(v, 0.0, 100.0)));
+    eng::CheckedNumbers read(j);
+    float v = float(def);
+    read.Float(key, v, 0, 100, eng::CheckedNumbers::OutOfRange::Clamp);
+    if (problems)
+        for (auto& note : read.Notes()) *problems += (problems->empty() ? "" : "; ") + note;
+    return int(std::lround(v));
 }
 
 float Gain(int volume, bool muted) {

@@ -1,7 +1,6 @@
 #include "progress/RoleManaager.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "engine/core/Checked.h"
 #include "engine/core/World.h"
@@ -186,19 +185,19 @@ bool RoleManaager::Save() {
 void RoleManaager::Load() {
     auto* prefs = world().prefs;
     if (!prefs) return;
-    const nlohmann::json* stored = prefs->Find(kSaveKey);
-    if (!stored) return;
+    if (!prefs->Has(kSaveKey)) return;
+    const nlohmann::json stored = prefs->GetValue(kSaveKey);
     const std::string where = prefs->FilePath() + ", saveData";
     std::string error;
     std::vector<std::string> notes;
     std::optional<SaveData> parsed;
-    if (stored->is_string())
+    if (stored.is_string())
         // Members the record lacks keep what Init gave them.
-        parsed = SaveData::FromJson(stored->get_ref<const std::string&>(), Snapshot(), &notes, &error);
+        parsed = SaveData::FromJson(stored.get_ref<const std::string&>(), Snapshot(), &notes, &error);
     else
-        error = std::string("it is a JSON ") + stored->type_name() + ", not the record's text";
+        error = std::string("it is a JSON ") + stored.type_name() + ", not the record's text";
     if (!parsed) {
-        KeepUnreadableRecord(*prefs, *stored, error);
+        KeepUnreadableRecord(*prefs, stored, error);
         return;
     }
     SaveData d = *parsed;
@@ -235,12 +234,9 @@ void RoleManaager::KeepUnreadableRecord(const eng::Prefs& prefs, const nlohmann:
                                         const std::string& problem) {
     // Never lose what was there: keep its bytes beside the store and start fresh. The record's text
     // when it is one; otherwise the member's bytes live only in prefs.json, which is kept whole.
-    std::time_t now = std::time(nullptr);
-    char stamp[32] = "unknown";
-    if (std::tm tm{}; localtime_r(&now, &tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     const bool text = stored.is_string();
     const std::string& bytes = text ? stored.get_ref<const std::string&>() : prefs.LoadedText();
-    std::string copy = prefs.DataDir() + "/saveData.unreadable-" + stamp + ".txt";
+    const std::string copy = eng::AsideName(prefs.DataDir() + "/saveData.unreadable-", ".txt");
     std::string werr;
     bool kept = eng::WriteFileAtomic(copy, bytes, 0600, &werr);
     if (!kept) keepRecord_ = werr;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -208,6 +209,16 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
     });
 #endif
     return true;
+}
+
+std::string AsideName(const std::string& stem, const std::string& suffix) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32] = "unknown";
+    if (std::tm tm{}; localtime_r(&now, &tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string name = stem + stamp + suffix;
+    struct stat st;
+    for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = stem + stamp + "-" + std::to_string(n) + suffix;
+    return name;
 }
 
 bool MakeDirs(const std::string& dir, unsigned mode) {

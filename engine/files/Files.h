@@ -41,6 +41,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
 /// followed. Returns how many were removed.
 int RemoveStaleTemporaryFiles(const std::string& dir, const std::function<bool(std::string_view name)>& ours);
 
+/// A name for keeping a file aside that nothing uses yet: `stem` + the local time as YYYYmmdd-HHMMSS
+/// + `suffix` (`prefs.json.bad-20261223-184501`), with "-2", "-3", ... after the time when that is taken.
+std::string AsideName(const std::string& stem, const std::string& suffix = "");
+
 /// Creates `dir` and any missing parent folders, each new one with permission bits `mode`.
 /// True when the folder exists afterwards.
 bool MakeDirs(const std::string& dir, unsigned mode = 0700);

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "engine/files/Files.h"
 #include "engine/log/Log.h"
@@ -16,20 +15,6 @@ namespace eng {
 namespace {
 
 std::string Errno() { return std::strerror(errno); }
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 }  // namespace
 
@@ -63,8 +48,7 @@ void Prefs::Load() {
     }
 
     // Keep whatever stands there beside the store, as it is, rather than overwrite it at the next save.
-    std::string aside = path + ".bad-" + Timestamp();
-    for (int n = 1; Exists(aside); ++n) aside = path + ".bad-" + Timestamp() + "-" + std::to_string(n);
+    const std::string aside = AsideName(path + ".bad-");
     if (::rename(path.c_str(), aside.c_str()) == 0) {
         log::Error("prefs: " + path + " " + problem + "; kept as " + aside + ", starting with empty preferences");
     } else {
@@ -93,11 +77,6 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) con
     auto it = values_.find(key);
     if (it == values_.end() || !it->is_string()) return def;
     return it->get<std::string>();
-}
-
-const nlohmann::json* Prefs::Find(const std::string& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &*it;
 }
 
 nlohmann::json Prefs::GetValue(const std::string& key) const {

@@ -20,8 +20,6 @@ public:
     bool Has(const std::string& key) const;
     /// The string under `key`, or `def` when there is none (or the stored value is not a string).
     std::string GetString(const std::string& key, const std::string& def = "") const;
-    /// The value under `key` as stored, of whatever JSON kind, or nullptr.
-    const nlohmann::json* Find(const std::string& key) const;
     /// Stores `value` under `key` and writes the file at once (0600). A failed write is logged, keeps
     /// the file as it was, and returns false with the reason in `error`; the value stays for this session.
     bool SetString(const std::string& key, const std::string& value, std::string* error = nullptr);

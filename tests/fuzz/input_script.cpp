@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(replayed->size() == events->size());
     for (size_t i = 0; i < events->size(); ++i) {
         const ScriptEvent &a = (*events)[i], &b = (*replayed)[i];
-        FUZZ_CHECK(a.frame == b.frame && a.kind == b.kind && a.path == b.path);
+        FUZZ_CHECK(a.frame == b.frame && a.kind == b.kind && a.path == b.path && a.finger == b.finger);
         if (a.kind == ScriptEvent::Kind::KeyDown || a.kind == ScriptEvent::Kind::KeyUp) FUZZ_CHECK(a.key == b.key);
         if (a.kind == ScriptEvent::Kind::PadDown || a.kind == ScriptEvent::Kind::PadUp)
             FUZZ_CHECK(a.button == b.button);

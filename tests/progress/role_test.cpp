@@ -1,6 +1,7 @@
 // The player's progress: counters, rewards, levels and cycles, and the saved record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -208,11 +209,14 @@ TEST_F(Progress, AnUnreadableRecordIsKeptAsideAndTheGameStartsFresh) {
     Store("{not json at all");
     EXPECT_EQ(rm->Level(), 1);
     EXPECT_EQ(rm->Gold->Value(), 0);
-    bool kept = false;
+    // A second one within the same second is kept beside the first, not over it.
+    Store("[\"another\"]");
+    std::vector<std::string> kept;
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
         if (e.path().filename().string().rfind("saveData.unreadable-", 0) == 0)
-            kept = e2e::ReadFile(e.path().string()) == "{not json at all";
-    EXPECT_TRUE(kept);
+            kept.push_back(e2e::ReadFile(e.path().string()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"[\"another\"]", "{not json at all"}));
 }
 
 }  // namespace
