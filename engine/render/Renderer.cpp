@@ -176,6 +176,28 @@ bool SameDrawing(const Cmd& a, const Cmd& b) {
            a.additive == b.additive;
 }
 
+// Cuts an upright copy down to the part inside [x0, x1) x [y0, y1) of the output, its source with it
+// (in whole texels). A software renderer copies a picture that reaches past the output through a
+// temporary picture of its whole size, every time: a backdrop drawn wider than the view, so that a
+// shake never shows its edge, would be stretched whole for every rectangle repainted over it.
+void CropToOutput(SDL_Rect* src, SDL_FRect* dst, float x0, float y0, float x1, float y1) {
+    auto axis = [](int* s, int* sn, float* d, float* dn, float lo, float hi) {
+        float a = std::max(*d, lo), b = std::min(*d + *dn, hi);
+        if (a <= *d && b >= *d + *dn) return;
+        if (b <= a) return;
+        float k = float(*sn) / *dn;  // texels per output pixel
+        int from = int(std::lround((a - *d) * k)), to = int(std::lround((b - *d) * k));
+        to = std::clamp(to, from + 1, *sn);
+        from = std::min(from, to - 1);
+        *s += from;
+        *sn = to - from;
+        *d = a;
+        *dn = b - a;
+    };
+    axis(&src->x, &src->w, &dst->x, &dst->w, x0, x1);
+    axis(&src->y, &src->h, &dst->y, &dst->h, y0, y1);
+}
+
 class SdlRenderer final : public Renderer {
 public:
     // `make` gives the SDL renderer when the first frame is painted: until then a draw lists, lays
@@ -827,7 +849,22 @@ void SdlRenderer::Paint(const Box& d, int ox, int oy) {
         }
         SDL_SetTextureColorMod(t.texture, Uint8(c.rgba >> 24), Uint8(c.rgba >> 16), Uint8(c.rgba >> 8));
         SDL_SetTextureAlphaMod(t.texture, Uint8(c.rgba));
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+            CropToOutput(&src, &dst, float(ox), float(oy), float(ox + frame_.w), float(oy + frame_.h));
         if (c.additive) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_ADD);
+        // A picture rasterised for its size on screen meets its rounded edges within a pixel: that pixel
+        // is taken from the nearest texel, not filtered (as sharp, and a software renderer stretches no
+        // copy of it through a temporary picture). Copies run when flushed, with the texture's mode then.
+        if (t.id != placeholder_.id) {
+            const bool nearly =
+                c.angle == 0 && std::fabs(dst.w - float(src.w)) <= 1 && std::fabs(dst.h - float(src.h)) <= 1;
+            const SDL_ScaleMode want = nearly ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+            SDL_ScaleMode mode = want;
+            if (SDL_GetTextureScaleMode(t.texture, &mode) == 0 && mode != want) {
+                SDL_RenderFlush(r_);
+                SDL_SetTextureScaleMode(t.texture, want);
+            }
+        }
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r_, t.texture, &src, &dst);
         else
