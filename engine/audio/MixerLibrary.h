@@ -5,10 +5,9 @@
 
 namespace eng {
 
-/// The SDL2_mixer functions the game's audio uses. On the desktop the library is loaded when the sound
-/// device is first opened, not with the program: it brings a dozen codec and synthesiser libraries that
-/// a headless run, which never makes a sound, would otherwise load and link at every start. In a web
-/// page it is linked in.
+/// The SDL2_mixer functions the game's audio uses, from the library loaded when the sound device is
+/// first opened (a LateLibrary): it brings a dozen codec and synthesiser libraries that a headless run,
+/// which never makes a sound, would otherwise load and link at every start.
 struct MixerLibrary {
     decltype(&Mix_OpenAudio) OpenAudio;
     decltype(&Mix_CloseAudio) CloseAudio;

@@ -1,8 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include "engine/files/Files.h"
 #include "engine/log/Log.h"
 #include "engine/render/GlProbe.h"
+#include "engine/render/RenderLibraries.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Ui.h"
@@ -40,13 +39,23 @@ int& LibraryUsers() {
 }
 
 void AcquireLibraries() {
-    if (LibraryUsers()++ == 0) IMG_Init(IMG_INIT_PNG);
-    if (TTF_Init() != 0) log::Error(std::string("SDL_ttf: ") + TTF_GetError());
+    std::string why;
+    if (LibraryUsers()++ == 0) {
+        if (const ImageLibrary* img = LoadImages(&why))
+            img->Init(IMG_INIT_PNG);
+        else
+            log::Error("pictures: " + why + "; drawing placeholders");
+    }
+    if (const FontLibrary* ttf = LoadFonts(&why)) {
+        if (ttf->Init() != 0) log::Error(std::string("SDL_ttf: ") + SDL_GetError());
+    } else {
+        log::Error("text: " + why + "; text is not drawn");
+    }
 }
 
 void ReleaseLibraries() {
-    if (TTF_WasInit()) TTF_Quit();
-    if (--LibraryUsers() == 0) IMG_Quit();
+    if (const FontLibrary* ttf = LoadFonts(nullptr); ttf && ttf->WasInit()) ttf->Quit();
+    if (const ImageLibrary* img = LoadImages(nullptr); --LibraryUsers() == 0 && img) img->Quit();
 }
 
 bool EndsWithSvg(const std::string& f) {
@@ -120,13 +129,15 @@ struct Pixels {
 // thread (every surface and rasteriser is its own).
 Pixels ReadPixels(const std::string& file, bool svg, int w, int h) {
     Pixels out;
+    const ImageLibrary* img = LoadImages(&out.error);
+    if (!img) return out;
     if (svg) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            out.surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            out.surface = img->LoadSizedSVG_RW(rw, w, h);
             SDL_RWclose(rw);
         }
     } else {
-        out.surface = IMG_Load(file.c_str());
+        out.surface = img->Load(file.c_str());
     }
     if (out.surface)
         out.opaque = Opaque(out.surface);
@@ -1006,10 +1017,15 @@ SDL_RWops* OpenMemoryOut(MemoryOut* out) {
 }
 
 bool WritePng(SDL_Surface* s, const std::string& file, std::string* why) {
+    const ImageLibrary* img = LoadImages(why);
+    if (!img) {
+        *why = "cannot encode " + file + ": " + *why;
+        return false;
+    }
     MemoryOut png;
     SDL_RWops* rw = OpenMemoryOut(&png);
-    if (!rw || IMG_SavePNG_RW(s, rw, 1) != 0) {
-        *why = "cannot encode " + file + ": " + IMG_GetError();
+    if (!rw || img->SavePNG_RW(s, rw, 1) != 0) {
+        *why = "cannot encode " + file + ": " + SDL_GetError();
         return false;
     }
     return WriteWholeFile(file, png.bytes, why);
