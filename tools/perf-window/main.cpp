@@ -217,14 +217,17 @@ std::optional<Started> Start(const Run& run, const Settings& s, int index, std::
 }
 
 // A headless run of one step: exec to the end of that step (NaN from a build that does not report it)
-// and exec to the program's exit, in milliseconds.
+// and exec to the program's exit, in milliseconds. The floor's is this program loading SDL2 and leaving
+// at once: what any SDL2 program pays before its main.
 struct Headless {
     double firstStepMs = NAN, exitMs = NAN;
 };
 
-std::optional<Headless> MeasureHeadless(const std::string& game, const Settings& s, int index, std::string* why) {
-    auto started =
-        Start({game, {"--headless", "--frames", "1", "--seed", "3", "--data-dir", "{data}"}, ""}, s, index, why);
+std::optional<Headless> MeasureHeadless(const std::string& game, bool floor, const Settings& s, int index,
+                                        std::string* why) {
+    std::vector<std::string> args = {"--headless", "--frames", "1", "--seed", "3", "--data-dir", "{data}"};
+    if (floor) args = {"--floor-exit"};
+    auto started = Start({game, args, ""}, s, index, why);
     if (!started) return std::nullopt;
     int status = 0;
     waitpid(started->pid, &status, 0);
@@ -337,7 +340,8 @@ int Usage(const char* why) {
                  "  --reference BIN  another build of the game, measured in the same rounds\n"
                  "  --settle S       seconds after the first frame before sampling (default 3)\n"
                  "  --sample S       seconds of sampling (default 5)\n"
-                 "  --floor          be the empty window\n");
+                 "  --floor          be the empty window\n"
+                 "  --floor-exit     leave at once (the headless floor)\n");
     return why ? 2 : 0;
 }
 
@@ -354,6 +358,7 @@ int main(int argc, char** argv) {
             return args[++i];
         };
         if (a == "--floor") return RunFloor();
+        if (a == "--floor-exit") return 0;
         if (a == "--help") return Usage(nullptr);
         auto v = value();
         if (!v) return Usage((a + " needs a value").c_str());
@@ -427,11 +432,10 @@ int main(int argc, char** argv) {
                              f->firstFrameMs, f->cpu, f->rss, f->framesPerSecond, f->callsPerFrame, f->overdraw);
                 results[{col, sc}].push_back(*f);
             }
-            if (columns[col].floor) continue;
             std::vector<double> step, exit;
             for (int k = 0; k < 3; ++k) {
                 std::string why;
-                auto h = MeasureHeadless(columns[col].program, s, index++, &why);
+                auto h = MeasureHeadless(columns[col].program, columns[col].floor, s, index++, &why);
                 if (!h) {
                     std::fprintf(stderr, "perf-window: %s\n", why.c_str());
                     fs::remove_all(s.scratch, ec);
@@ -492,7 +496,8 @@ int main(int argc, char** argv) {
         for (size_t col = 0; col < columns.size(); ++col) {
             std::vector<double> v;
             for (const Headless& h : headless[col]) v.push_back(h.*field);
-            std::printf("%12s", columns[col].floor ? "" : Cell(Median(v), 1).c_str());
+            bool shown = !columns[col].floor || field == &Headless::exitMs;
+            std::printf("%12s", shown ? Cell(Median(v), 1).c_str() : "");
         }
         std::printf("\n");
     }
