@@ -1,7 +1,6 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <istream>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Background.h"
 #include "engine/log/Log.h"
 
@@ -246,12 +246,12 @@ MixerAudio::MixerAudio() {
     opener_ = Beside([this] {
         open_ = OpenDevice(&openWarning_, &openError_);
         if (open_) {
-            Mix_AllocateChannels(kStartChannels);
-            Mix_ReserveChannels(1);  // channel 0 is the music's: effects never land on it
+            mix_->AllocateChannels(kStartChannels);
+            mix_->ReserveChannels(1);  // channel 0 is the music's: effects never land on it
             Uint16 format = 0;
-            Mix_QuerySpec(&frequency_, &format, &channels_);
+            mix_->QuerySpec(&frequency_, &format, &channels_);
             bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-            channelVoice_.assign(size_t(Mix_AllocateChannels(-1)), 0);
+            channelVoice_.assign(size_t(mix_->AllocateChannels(-1)), 0);
             if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
         }
         SDL_TLSCleanup();  // SDL's error text of this thread, which SDL does not know as its own
@@ -276,9 +276,14 @@ std::string MixerAudio::DriverName() const { return Settle(true) && open_ ? driv
 
 bool MixerAudio::OpenDevice(std::string* warning, std::string* error) {
     std::string why;
+    mix_ = LoadMixer(&why);
+    if (!mix_) {
+        *error = "audio: " + why + "; no sound";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         ownsSdlAudio_ = true;
-        if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) return true;
+        if (mix_->OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) return true;
     }
     why = SDL_GetError();
     // No usable device (typically ALSA with no card): restart SDL's audio on the dummy driver, which plays
@@ -293,7 +298,7 @@ bool MixerAudio::OpenDevice(std::string* warning, std::string* error) {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (inited) {
         ownsSdlAudio_ = true;
-        if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) {
+        if (mix_->OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) {
             *warning = "audio: no sound device (" + why + "); playing silently on SDL's dummy driver";
             return true;
         }
@@ -308,14 +313,14 @@ bool MixerAudio::OpenDevice(std::string* warning, std::string* error) {
 MixerAudio::~MixerAudio() {
     Settle(true);
     if (open_) {
-        Mix_HaltChannel(-1);
+        mix_->HaltChannel(-1);
         ForgetClips();  // free our chunks while the mixer is still open
-        Mix_CloseAudio();
+        mix_->CloseAudio();
     }
     if (ownsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int MixerAudio::ChannelCount() const { return Settle(true) && open_ ? Mix_AllocateChannels(-1) : 0; }
+int MixerAudio::ChannelCount() const { return Settle(true) && open_ ? mix_->AllocateChannels(-1) : 0; }
 
 std::shared_ptr<AudioClip> MixerAudio::Decode(const std::string& filePath) {
     if (!Settle(false) || !open_) {
@@ -339,13 +344,13 @@ std::shared_ptr<AudioClip> MixerAudio::Decode(const std::string& filePath) {
 Mix_Chunk* MixerAudio::ChunkOf(AudioClip& clip) {
     if (!clip.data) {
         if (undecodable_.count(clip.path)) return nullptr;
-        Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+        Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromFile(clip.path.c_str(), "rb"), 1);
         if (!chunk) {
             log::Error("audio: cannot load sound '" + clip.path + "': " + SDL_GetError());
             undecodable_.insert(clip.path);
             return nullptr;
         }
-        clip.data = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
+        clip.data = std::shared_ptr<Mix_Chunk>(chunk, mix_->FreeChunk);
     }
     return static_cast<Mix_Chunk*>(clip.data.get());
 }
@@ -369,7 +374,7 @@ void MixerAudio::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) {
     if (!chunk) return;
     // The music lives on a reserved channel rather than Mix_Music: no finished-hook on the audio thread,
     // and the same loaded clips serve music and effects.
-    if (Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) < 0) {
+    if (mix_->PlayChannelTimed(kMusicChannel, chunk, loop ? -1 : 0, -1) < 0) {
         log::Warning("audio: cannot play music '" + clip->path + "': " + SDL_GetError());
         return;
     }
@@ -378,12 +383,12 @@ void MixerAudio::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) {
 
 void MixerAudio::StopMusic() {
     waitingMusic_.reset();
-    if (settled_ && open_) Mix_HaltChannel(kMusicChannel);
+    if (settled_ && open_) mix_->HaltChannel(kMusicChannel);
     musicPath_.clear();
 }
 
 bool MixerAudio::MusicPlaying() const {
-    return waitingMusic_ || (settled_ && open_ && Mix_Playing(kMusicChannel) != 0);
+    return waitingMusic_ || (settled_ && open_ && mix_->Playing(kMusicChannel) != 0);
 }
 
 int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
@@ -395,11 +400,11 @@ int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
     if (!Settle(false) || !open_) return 0;  // no device yet: not heard
     Mix_Chunk* chunk = ChunkOf(*clip);
     if (!chunk) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, 0);
+    int channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
     while (channel < 0) {
         // Every channel is busy: grow the pool so the new effect does not cut another one off.
         const int have = ChannelCount();
-        if (Mix_Playing(-1) < have) {  // a failure other than a full pool
+        if (mix_->Playing(-1) < have) {  // a failure other than a full pool
             log::Warning("audio: cannot play effect '" + clip->path + "': " + SDL_GetError());
             return 0;
         }
@@ -408,10 +413,10 @@ int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
             warnedFull_ = true;
             return 0;
         }
-        Mix_AllocateChannels(std::min(have * 2, kMaxChannels));
+        mix_->AllocateChannels(std::min(have * 2, kMaxChannels));
         SetChannelVolumes();  // a channel just added would play at full
         channelVoice_.resize(size_t(ChannelCount()), 0);
-        channel = Mix_PlayChannel(-1, chunk, 0);
+        channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
         if (channel < 0 && ChannelCount() == have) return 0;  // could not grow: give up quietly
     }
     if (size_t(channel) >= channelVoice_.size()) channelVoice_.resize(size_t(channel) + 1, 0);
@@ -425,13 +430,13 @@ int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
 void MixerAudio::StopEffect(int voice) {
     auto it = voiceChannel_.find(voice);
     if (it == voiceChannel_.end()) return;
-    if (channelVoice_[size_t(it->second)] == voice) Mix_HaltChannel(it->second);
+    if (channelVoice_[size_t(it->second)] == voice) mix_->HaltChannel(it->second);
 }
 
 bool MixerAudio::EffectPlaying(int voice) const {
     auto it = voiceChannel_.find(voice);
     if (it == voiceChannel_.end() || !settled_ || !open_) return false;
-    return channelVoice_[size_t(it->second)] == voice && Mix_Playing(it->second) != 0;
+    return channelVoice_[size_t(it->second)] == voice && mix_->Playing(it->second) != 0;
 }
 
 void MixerAudio::ApplyVolumes() {
@@ -439,8 +444,9 @@ void MixerAudio::ApplyVolumes() {
 }
 
 void MixerAudio::SetChannelVolumes() const {
-    Mix_Volume(kMusicChannel, MixerVolume(musicVolume_));
-    for (int ch = kMusicChannel + 1; ch < Mix_AllocateChannels(-1); ++ch) Mix_Volume(ch, MixerVolume(effectsVolume_));
+    mix_->Volume(kMusicChannel, MixerVolume(musicVolume_));
+    for (int ch = kMusicChannel + 1; ch < mix_->AllocateChannels(-1); ++ch)
+        mix_->Volume(ch, MixerVolume(effectsVolume_));
 }
 
 void MixerAudio::Advance(double) {

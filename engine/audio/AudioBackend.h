@@ -12,6 +12,8 @@ struct Mix_Chunk;
 
 namespace eng {
 
+struct MixerLibrary;
+
 /// A loaded sound, shared by everyone who plays it; the backend that loaded it owns the decoded data.
 struct AudioClip {
     /// The file it was loaded from, exactly as given to Load.
@@ -172,6 +174,7 @@ private:
     mutable bool settled_ = false;
     std::string openWarning_, openError_;
     bool open_ = false;
+    const MixerLibrary* mix_ = nullptr;  // the mixer's functions, once the opener has loaded them
     bool ownsSdlAudio_ = false;
     std::string driver_;
     int frequency_ = 0;

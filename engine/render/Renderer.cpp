@@ -1,8 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include "engine/files/Files.h"
 #include "engine/log/Log.h"
 #include "engine/render/GlProbe.h"
+#include "engine/render/RenderLibraries.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Ui.h"
@@ -40,13 +39,23 @@ int& LibraryUsers() {
 }
 
 void AcquireLibraries() {
-    if (LibraryUsers()++ == 0) IMG_Init(IMG_INIT_PNG);
-    if (TTF_Init() != 0) log::Error(std::string("SDL_ttf: ") + TTF_GetError());
+    std::string why;
+    if (LibraryUsers()++ == 0) {
+        if (const ImageLibrary* img = LoadImages(&why))
+            img->Init(IMG_INIT_PNG);
+        else
+            log::Error("pictures: " + why + "; drawing placeholders");
+    }
+    if (const FontLibrary* ttf = LoadFonts(&why)) {
+        if (ttf->Init() != 0) log::Error(std::string("SDL_ttf: ") + SDL_GetError());
+    } else {
+        log::Error("text: " + why + "; text is not drawn");
+    }
 }
 
 void ReleaseLibraries() {
-    if (TTF_WasInit()) TTF_Quit();
-    if (--LibraryUsers() == 0) IMG_Quit();
+    if (const FontLibrary* ttf = LoadFonts(nullptr); ttf && ttf->WasInit()) ttf->Quit();
+    if (const ImageLibrary* img = LoadImages(nullptr); --LibraryUsers() == 0 && img) img->Quit();
 }
 
 bool EndsWithSvg(const std::string& f) {
@@ -120,13 +129,15 @@ struct Pixels {
 // thread (every surface and rasteriser is its own).
 Pixels ReadPixels(const std::string& file, bool svg, int w, int h) {
     Pixels out;
+    const ImageLibrary* img = LoadImages(&out.error);
+    if (!img) return out;
     if (svg) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            out.surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            out.surface = img->LoadSizedSVG_RW(rw, w, h);
             SDL_RWclose(rw);
         }
     } else {
-        out.surface = IMG_Load(file.c_str());
+        out.surface = img->Load(file.c_str());
     }
     if (out.surface)
         out.opaque = Opaque(out.surface);
@@ -174,6 +185,28 @@ bool SameDrawing(const Cmd& a, const Cmd& b) {
     return a.texId == b.texId && a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh && a.x == b.x &&
            a.y == b.y && a.w == b.w && a.h == b.h && a.angle == b.angle && a.rgba == b.rgba && a.flip == b.flip &&
            a.additive == b.additive;
+}
+
+// Cuts an upright copy down to the part inside [x0, x1) x [y0, y1) of the output, its source with it
+// (in whole texels). A software renderer copies a picture that reaches past the output through a
+// temporary picture of its whole size, every time: a backdrop drawn wider than the view, so that a
+// shake never shows its edge, would be stretched whole for every rectangle repainted over it.
+void CropToOutput(SDL_Rect* src, SDL_FRect* dst, float x0, float y0, float x1, float y1) {
+    auto axis = [](int* s, int* sn, float* d, float* dn, float lo, float hi) {
+        float a = std::max(*d, lo), b = std::min(*d + *dn, hi);
+        if (a <= *d && b >= *d + *dn) return;
+        if (b <= a) return;
+        float k = float(*sn) / *dn;  // texels per output pixel
+        int from = int(std::lround((a - *d) * k)), to = int(std::lround((b - *d) * k));
+        to = std::clamp(to, from + 1, *sn);
+        from = std::min(from, to - 1);
+        *s += from;
+        *sn = to - from;
+        *d = a;
+        *dn = b - a;
+    };
+    axis(&src->x, &src->w, &dst->x, &dst->w, x0, x1);
+    axis(&src->y, &src->h, &dst->y, &dst->h, y0, y1);
 }
 
 class SdlRenderer final : public Renderer {
@@ -827,7 +860,22 @@ void SdlRenderer::Paint(const Box& d, int ox, int oy) {
         }
         SDL_SetTextureColorMod(t.texture, Uint8(c.rgba >> 24), Uint8(c.rgba >> 16), Uint8(c.rgba >> 8));
         SDL_SetTextureAlphaMod(t.texture, Uint8(c.rgba));
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+            CropToOutput(&src, &dst, float(ox), float(oy), float(ox + frame_.w), float(oy + frame_.h));
         if (c.additive) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_ADD);
+        // A picture rasterised for its size on screen meets its rounded edges within a pixel: that pixel
+        // is taken from the nearest texel, not filtered (as sharp, and a software renderer stretches no
+        // copy of it through a temporary picture). Copies run when flushed, with the texture's mode then.
+        if (t.id != placeholder_.id) {
+            const bool nearly =
+                c.angle == 0 && std::fabs(dst.w - float(src.w)) <= 1 && std::fabs(dst.h - float(src.h)) <= 1;
+            const SDL_ScaleMode want = nearly ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+            SDL_ScaleMode mode = want;
+            if (SDL_GetTextureScaleMode(t.texture, &mode) == 0 && mode != want) {
+                SDL_RenderFlush(r_);
+                SDL_SetTextureScaleMode(t.texture, want);
+            }
+        }
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r_, t.texture, &src, &dst);
         else
@@ -969,10 +1017,15 @@ SDL_RWops* OpenMemoryOut(MemoryOut* out) {
 }
 
 bool WritePng(SDL_Surface* s, const std::string& file, std::string* why) {
+    const ImageLibrary* img = LoadImages(why);
+    if (!img) {
+        *why = "cannot encode " + file + ": " + *why;
+        return false;
+    }
     MemoryOut png;
     SDL_RWops* rw = OpenMemoryOut(&png);
-    if (!rw || IMG_SavePNG_RW(s, rw, 1) != 0) {
-        *why = "cannot encode " + file + ": " + IMG_GetError();
+    if (!rw || img->SavePNG_RW(s, rw, 1) != 0) {
+        *why = "cannot encode " + file + ": " + SDL_GetError();
         return false;
     }
     return WriteWholeFile(file, png.bytes, why);

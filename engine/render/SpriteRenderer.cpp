@@ -1,6 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderLibraries.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -112,12 +113,15 @@ Vec2 SpritePixelSize(const Sprite& sprite) {
     bool ok = EndsWith(sprite.file, ".svg") ? SvgSize(sprite.file, &size) : PngSize(sprite.file, &size);
     if (!ok) {
         // Not a header we read ourselves: let SDL_image decode it once.
-        if (SDL_Surface* s = IMG_Load(sprite.file.c_str())) {
+        std::string why;
+        const ImageLibrary* img = LoadImages(&why);
+        if (SDL_Surface* s = img ? img->Load(sprite.file.c_str()) : nullptr) {
             size = {float(s->w), float(s->h)};
             SDL_FreeSurface(s);
         } else {
             size = {0, 0};
-            log::Error("sprite \"" + sprite.path + "\": cannot read " + sprite.file + ": " + IMG_GetError());
+            log::Error("sprite \"" + sprite.path + "\": cannot read " + sprite.file + ": " +
+                       (img ? std::string(SDL_GetError()) : why));
         }
     }
     cache.emplace(sprite.file, size);

@@ -1,7 +1,6 @@
 #include "engine/render/TextCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "engine/core/Background.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderLibraries.h"
 #include "engine/ui/Ui.h"
 
 namespace eng {
@@ -177,11 +177,14 @@ std::vector<Unit> Units(std::string_view s) {
     return out;
 }
 
+// The font functions, once a font is open (which took them).
+const FontLibrary& Ttf() { return *LoadFonts(nullptr); }
+
 int Measure(TTF_Font* font, std::string_view s) {
     if (s.empty()) return 0;
     std::string tmp(s);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, tmp.c_str(), &w, &h) != 0) return 0;
+    if (Ttf().SizeUTF8(font, tmp.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
@@ -198,10 +201,12 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     opening_ = Beside([] {
         const FontFace& face = CjkFont();
         OpenedFont out;
-        out.font = TTF_OpenFontIndex(face.file.c_str(), 32, face.index);
-        if (!out.font)
-            out.error = "font " + face.file + " (face " + std::to_string(face.index) + "): " + TTF_GetError() +
-                        "; text is not drawn";
+        std::string why;
+        if (const FontLibrary* ttf = LoadFonts(&why)) {
+            out.font = ttf->OpenFontIndex(face.file.c_str(), 32, face.index);
+            if (!out.font) why = "font " + face.file + " (face " + std::to_string(face.index) + "): " + SDL_GetError();
+        }
+        if (!out.font) out.error = why + "; text is not drawn";
         SDL_TLSCleanup();  // SDL's error text of this thread, which SDL does not know as its own
         return out;
     });
@@ -212,7 +217,7 @@ TextCache::~TextCache() {
     labels_.clear();
     layouts_.clear();
     if (opening_.valid()) font_ = opening_.get().font;
-    if (font_) TTF_CloseFont(font_);
+    if (font_) Ttf().CloseFont(font_);
 }
 
 TTF_Font* TextCache::Font(int px) {
@@ -224,7 +229,7 @@ TTF_Font* TextCache::Font(int px) {
     }
     if (!font_) return nullptr;
     // One face for every size: a size is set, not opened.
-    if (px != size_ && TTF_SetFontSize(font_, px) == 0) size_ = px;
+    if (px != size_ && Ttf().SetFontSize(font_, px) == 0) size_ = px;
     return font_;
 }
 
@@ -260,8 +265,8 @@ void TextCache::Evict(uint64_t frame, uint64_t keepFrames) {
 
 TextCache::Layout TextCache::Build(std::string_view text, TTF_Font* font, int wrapPx) {
     Layout out;
-    out.lineSkip = TTF_FontLineSkip(font);
-    out.height = TTF_FontHeight(font);
+    out.lineSkip = Ttf().FontLineSkip(font);
+    out.height = Ttf().FontHeight(font);
 
     // Tag colours are kept raw; the label's own colour and alpha apply when drawn.
     auto runs = ParseRichText(text, Color::White());
@@ -390,7 +395,7 @@ TextCache::Label TextCache::Draw(const Layout& layout, TTF_Font* font, const Loo
         int top = out.pad + int(i) * layout.lineSkip;
         for (const Piece& p : line.pieces) {
             std::string piece(layout.plain.substr(p.begin, p.end - p.begin));
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece.c_str(), white);
+            SDL_Surface* glyphs = Ttf().RenderUTF8_Blended(font, piece.c_str(), white);
             if (!glyphs) continue;
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(glyphs);

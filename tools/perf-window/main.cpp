@@ -152,6 +152,9 @@ double RssMb(pid_t pid) {
     return NAN;
 }
 
+// How long a program may take to start its frame report before it is taken to write none.
+constexpr long long kNoReportNs = 5'000'000'000LL;
+
 struct Figures {
     double firstFrameMs = NAN, cpu = NAN, rss = NAN, framesPerSecond = NAN, callsPerFrame = NAN, overdraw = NAN;
 };
@@ -213,19 +216,29 @@ std::optional<Started> Start(const Run& run, const Settings& s, int index, std::
     return Started{pid, report, log, start};
 }
 
-// Exec to the end of the first step of a headless run, in milliseconds.
-std::optional<double> MeasureHeadless(const std::string& game, const Settings& s, int index, std::string* why) {
-    auto started =
-        Start({game, {"--headless", "--frames", "1", "--seed", "3", "--data-dir", "{data}"}, ""}, s, index, why);
+// A headless run of one step: exec to the end of that step (NaN from a build that does not report it)
+// and exec to the program's exit, in milliseconds. The floor's is this program loading SDL2 and leaving
+// at once: what any SDL2 program pays before its main.
+struct Headless {
+    double firstStepMs = NAN, exitMs = NAN;
+};
+
+std::optional<Headless> MeasureHeadless(const std::string& game, bool floor, const Settings& s, int index,
+                                        std::string* why) {
+    std::vector<std::string> args = {"--headless", "--frames", "1", "--seed", "3", "--data-dir", "{data}"};
+    if (floor) args = {"--floor-exit"};
+    auto started = Start({game, args, ""}, s, index, why);
     if (!started) return std::nullopt;
     int status = 0;
     waitpid(started->pid, &status, 0);
-    Counts c = ReadReport(started->report);
-    if (!c.firstStep) {
-        *why = game + " --headless reported no first step (see " + started->log.string() + ")";
+    Headless h;
+    h.exitMs = double(NowNs() - started->start) / 1e6;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *why = game + " --headless failed (see " + started->log.string() + ")";
         return std::nullopt;
     }
-    return double(c.firstStep - started->start) / 1e6;
+    if (long long at = ReadReport(started->report).firstStep) h.firstStepMs = double(at - started->start) / 1e6;
+    return h;
 }
 
 // Starts the program, waits for its first frame, settles, samples, stops it.
@@ -247,9 +260,16 @@ std::optional<Figures> Measure(const Run& run, const Settings& s, int index, std
     };
     Figures f;
     Counts c;
+    bool reports = true;
     while (true) {
         c = ReadReport(report);
         if (c.firstFrame) break;
+        if (NowNs() - start > kNoReportNs && !fs::exists(report)) {
+            // A build that writes no frame report (older than the report): only CPU and memory, sampled
+            // from here, as its window has long been drawn.
+            reports = false;
+            break;
+        }
         int status;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             *why = run.program + " ended before its first frame (see " + log.string() + ")";
@@ -262,8 +282,8 @@ std::optional<Figures> Measure(const Run& run, const Settings& s, int index, std
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    f.firstFrameMs = double(c.firstFrame - start) / 1e6;
-    SleepUntil(c.firstFrame + (long long)(s.settle * 1e9));
+    if (reports) f.firstFrameMs = double(c.firstFrame - start) / 1e6;
+    SleepUntil((reports ? c.firstFrame : start) + (long long)(s.settle * 1e9));
     Counts c0 = ReadReport(report);
     long long cpu0 = CpuNs(pid), t0 = NowNs();
     SleepUntil(t0 + (long long)(s.sample * 1e9));
@@ -272,7 +292,7 @@ std::optional<Figures> Measure(const Run& run, const Settings& s, int index, std
     f.rss = RssMb(pid);
     stop();
     if (cpu0 >= 0 && cpu1 >= cpu0) f.cpu = 100.0 * double(cpu1 - cpu0) / double(t1 - t0);
-    if (c0.valid && c1.valid) {
+    if (reports && c0.valid && c1.valid) {
         long long frames = c1.frames - c0.frames;
         f.framesPerSecond = double(frames) / (double(t1 - t0) / 1e9);
         if (frames > 0) {
@@ -313,13 +333,15 @@ int Usage(const char* why) {
                  "Measures the game's window on $DISPLAY beside an empty SDL2 window (the floor): first frame\n"
                  "after exec, CPU %% of one core and RSS on the settled title, in a level (--start --autoplay)\n"
                  "and in a level started from the title, frames drawn per second, draw calls and overdraw\n"
-                 "per drawn frame, and the headless game's start-up to the end of its first step.\n"
+                 "per drawn frame, and the headless game's start-up to the end of its first step and to its\n"
+                 "exit. A build that writes no frame report (an older one) gives CPU, memory and the exit only.\n"
                  "Runs are interleaved; every figure is the median of N rounds (default 5).\n"
                  "  --game BIN       the game (default: velkaro beside this program)\n"
                  "  --reference BIN  another build of the game, measured in the same rounds\n"
                  "  --settle S       seconds after the first frame before sampling (default 3)\n"
                  "  --sample S       seconds of sampling (default 5)\n"
-                 "  --floor          be the empty window\n");
+                 "  --floor          be the empty window\n"
+                 "  --floor-exit     leave at once (the headless floor)\n");
     return why ? 2 : 0;
 }
 
@@ -336,6 +358,7 @@ int main(int argc, char** argv) {
             return args[++i];
         };
         if (a == "--floor") return RunFloor();
+        if (a == "--floor-exit") return 0;
         if (a == "--help") return Usage(nullptr);
         auto v = value();
         if (!v) return Usage((a + " needs a value").c_str());
@@ -358,6 +381,7 @@ int main(int argc, char** argv) {
 
     s.scratch = fs::temp_directory_path() / ("perf-window-" + std::to_string(getpid()));
     fs::create_directories(s.scratch);
+    std::error_code ec;  // the scratch folder goes however the rounds end
 
     // Columns: the floor, the game, the reference. Rows: the title, a level, a level after the title.
     struct Scenario {
@@ -380,7 +404,7 @@ int main(int argc, char** argv) {
 
     // results[column][scenario] = figures of each round
     std::map<std::pair<size_t, size_t>, std::vector<Figures>> results;
-    std::map<size_t, std::vector<double>> headless;  // column -> exec to first step, ms
+    std::map<size_t, std::vector<Headless>> headless;  // column -> headless runs
     int index = 0;
     for (int round = 1; round <= s.runs; ++round) {
         for (size_t col = 0; col < columns.size(); ++col) {
@@ -398,6 +422,7 @@ int main(int argc, char** argv) {
                 auto f = Measure(run, s, index++, &why);
                 if (!f) {
                     std::fprintf(stderr, "perf-window: %s\n", why.c_str());
+                    fs::remove_all(s.scratch, ec);
                     return 1;
                 }
                 std::fprintf(stderr,
@@ -407,18 +432,21 @@ int main(int argc, char** argv) {
                              f->firstFrameMs, f->cpu, f->rss, f->framesPerSecond, f->callsPerFrame, f->overdraw);
                 results[{col, sc}].push_back(*f);
             }
-            if (columns[col].floor) continue;
+            std::vector<double> step, exit;
             for (int k = 0; k < 3; ++k) {
                 std::string why;
-                auto ms = MeasureHeadless(columns[col].program, s, index++, &why);
-                if (!ms) {
+                auto h = MeasureHeadless(columns[col].program, columns[col].floor, s, index++, &why);
+                if (!h) {
                     std::fprintf(stderr, "perf-window: %s\n", why.c_str());
+                    fs::remove_all(s.scratch, ec);
                     return 1;
                 }
-                headless[col].push_back(*ms);
+                headless[col].push_back(*h);
+                step.push_back(h->firstStepMs);
+                exit.push_back(h->exitMs);
             }
-            std::fprintf(stderr, "round %d %-9s headless first step %.1f ms (median of 3)\n", round,
-                         columns[col].name.c_str(), Median({headless[col].end() - 3, headless[col].end()}));
+            std::fprintf(stderr, "round %d %-9s headless first step %.1f ms, exit %.1f ms (medians of 3)\n", round,
+                         columns[col].name.c_str(), Median(step), Median(exit));
         }
     }
 
@@ -459,11 +487,20 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     }
-    std::printf("%-44s", "headless: exec -> end of the first step (ms)");
-    for (size_t col = 0; col < columns.size(); ++col)
-        std::printf("%12s", columns[col].floor ? "" : Cell(Median(headless[col]), 1).c_str());
-    std::printf("\n");
-    std::error_code ec;
+    const std::pair<const char*, double Headless::*> headlessRows[] = {
+        {"headless: exec -> end of the first step (ms)", &Headless::firstStepMs},
+        {"headless: exec -> exit after one step (ms)", &Headless::exitMs},
+    };
+    for (auto [label, field] : headlessRows) {
+        std::printf("%-44s", label);
+        for (size_t col = 0; col < columns.size(); ++col) {
+            std::vector<double> v;
+            for (const Headless& h : headless[col]) v.push_back(h.*field);
+            bool shown = !columns[col].floor || field == &Headless::exitMs;
+            std::printf("%12s", shown ? Cell(Median(v), 1).c_str() : "");
+        }
+        std::printf("\n");
+    }
     fs::remove_all(s.scratch, ec);
     return 0;
 }
