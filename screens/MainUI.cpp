@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Layout.h"
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
@@ -208,7 +209,15 @@ void MainUI::PlaceOverBoss(eng::GameObject* obj, eng::Vec3 where, eng::Vec2 shif
     auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
     UIManager* ui = UIManager::Get();
     if (!rt || !ui) return;
-    rt->anchoredPosition = ui->WorldToCanvas(where) + shift;
+    eng::Vec2 at = ui->WorldToCanvas(where) + shift;
+    // Kept whole on the screen: the boss stands by its right edge, and a badge cut in half hides its count.
+    const eng::Canvas* canvas = ui->canvasTf ? ui->canvasTf->GetComponent<eng::Canvas>() : nullptr;
+    if (canvas) {
+        constexpr float kMargin = 12;
+        const float half = std::max(0.0f, canvas->referenceWidth / 2 - rt->sizeDelta.x / 2 - kMargin);
+        at.x = std::clamp(at.x, -half, half);
+    }
+    rt->anchoredPosition = at;
 }
 
 void MainUI::ShowIntent(const std::string& name, eng::Vec3 where) {
