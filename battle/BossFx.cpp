@@ -134,7 +134,12 @@ std::vector<rules::Place> BossFx::Target(AttackType type, const rules::Grid& boa
     return out;
 }
 
-Enemy* BossFx::Boss() const { return gameObject().GetComponent<Enemy>(); }
+Enemy* BossFx::Boss() const {
+    // Asked several times a frame: the boss is found once and kept while it lives.
+    if (Enemy* e = boss_.Get()) return e;
+    boss_ = gameObject().GetComponent<Enemy>();
+    return boss_.Get();
+}
 
 void BossFx::Start() { sprite_ = gameObject().GetComponent<eng::SpriteRenderer>(); }
 
@@ -178,13 +183,23 @@ void BossFx::FollowIntent() {
         if (intentShown_) ClearIntent();
         return;
     }
-    hud::Intent(IntentName(e->attackType), gameObject().Position());
-    intentShown_ = true;
-    BoardFx* board = BoardFx::Of();
+    // The name is shown once and stays over the boss; it is placed again only if the boss has moved.
+    const eng::Vec3 at = gameObject().Position();
+    if (!intentShown_ || shownAttack_ != e->attackType || at != intentAt_) {
+        hud::Intent(IntentName(e->attackType), at);
+        intentShown_ = true;
+        shownAttack_ = e->attackType;
+        intentAt_ = at;
+    }
+    // Only the wind-up marks cells, and not when the freeze will stop the blow; the marks follow the
+    // piece, so they are placed every frame of the wind-up.
+    const bool mark = windingUp_ && e->cutSkillTime == 0;
+    if (!mark && !marked_) return;
+    BoardFx* board = mark ? BoardFx::Of() : BoardFx::Find();
     MapManager* map = MapManager::Instance;
+    marked_ = mark;
     if (!board || !map || !map->HasBoard()) return;
-    // Only the wind-up marks cells, and not when the freeze will stop the blow.
-    if (windingUp_ && e->cutSkillTime == 0)
+    if (mark)
         board->Mark(Target(e->attackType, map->Cells()));
     else
         board->Unmark();
@@ -192,6 +207,7 @@ void BossFx::FollowIntent() {
 
 void BossFx::ClearIntent() {
     intentShown_ = false;
+    marked_ = false;
     if (BoardFx* board = BoardFx::Find()) board->Unmark();
     // Also while the world is taken down, when the screens may be gone already.
     if (UIManager::Instance) hud::Intent("", {});

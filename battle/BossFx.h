@@ -62,9 +62,13 @@ private:
     void Burst(const std::string& model, eng::Vec3 at);
 
     eng::SpriteRenderer* sprite_ = nullptr;
+    mutable eng::Ref<Enemy> boss_;
     float lastCharge_ = 0;
     bool windingUp_ = false;
     bool intentShown_ = false;
+    AttackType shownAttack_ = AttackType::None;  // the name shown, and where the boss stood for it
+    eng::Vec3 intentAt_{};
+    bool marked_ = false;             // the board shows where the blow will strike
     double blowAt_ = 0;               // world time of the coming blow (wind-up)
     eng::Ref<eng::GameObject> rock_;  // RockHit's rock flying at the piece during the wind-up
     eng::Vec3 rockFrom_{};

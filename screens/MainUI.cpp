@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Layout.h"
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
@@ -64,6 +65,8 @@ void MainUI::Awake() {
     hpTxt = Find<eng::Text>("up/bossHp/Text");
     hpGhost = Find<eng::Image>("up/bossHp/ghost");
     powerGlow = Find<eng::Image>("up/power/glow");
+    powerBar = Find("up/power");
+    intent = Find("boss/intent");
 
     for (int n = 1; n <= 4; ++n)
         if (auto* icon = Find<eng::Image>("right/prop" + std::to_string(n) + "/icon"))
@@ -177,9 +180,9 @@ void MainUI::UpdatePower(float val) {
         powerGlow->fillAmount = val;
         powerGlow->color.a = val >= kWarn ? 0.15f + 0.45f * throb : 0.0f;
     }
-    if (eng::GameObject* bar = Find("up/power")) {
-        float k = 1 + 0.04f * throb * (val >= kWarn ? 1.0f : 0.0f);
-        bar->SetLocalScale({k, k, 1});
+    if (powerBar) {
+        const float k = 1 + 0.04f * throb * (val >= kWarn ? 1.0f : 0.0f);
+        if (powerBar->LocalScale().x != k) powerBar->SetLocalScale({k, k, 1});
     }
 }
 
@@ -199,18 +202,25 @@ void MainUI::DrainPower() {
         }
     });
     world().tweens().Play(std::move(t));
-    if (eng::GameObject* bar = Find("up/power")) bar->SetLocalScale({1, 1, 1});
+    if (powerBar) powerBar->SetLocalScale({1, 1, 1});
 }
 
-void MainUI::PlaceOverBoss(const char* path, eng::Vec3 where, eng::Vec2 shift) {
-    auto* rt = Find<eng::RectTransform>(path);
+void MainUI::PlaceOverBoss(eng::GameObject* obj, eng::Vec3 where, eng::Vec2 shift) {
+    auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
     UIManager* ui = UIManager::Get();
     if (!rt || !ui) return;
-    rt->anchoredPosition = ui->WorldToCanvas(where) + shift;
+    eng::Vec2 at = ui->WorldToCanvas(where) + shift;
+    // Kept whole on the screen: the boss stands by its right edge, and a badge cut in half hides its count.
+    const eng::Canvas* canvas = ui->canvasTf ? ui->canvasTf->GetComponent<eng::Canvas>() : nullptr;
+    if (canvas) {
+        constexpr float kMargin = 12;
+        const float half = std::max(0.0f, canvas->referenceWidth / 2 - rt->sizeDelta.x / 2 - kMargin);
+        at.x = std::clamp(at.x, -half, half);
+    }
+    rt->anchoredPosition = at;
 }
 
 void MainUI::ShowIntent(const std::string& name, eng::Vec3 where) {
-    eng::GameObject* intent = Find("boss/intent");
     if (!intent) return;
     if (name.empty()) {
         intent->SetActive(false);
@@ -225,7 +235,7 @@ void MainUI::ShowIntent(const std::string& name, eng::Vec3 where) {
         intent->SetLocalScale({0.5f, 0.5f, 1});
         world().tweens().Play(eng::tw::Scale(intent, 1, 0.2f)).SetEase(eng::Ease::OutBack);
     }
-    PlaceOverBoss("boss/intent", where, {0, 200});
+    PlaceOverBoss(intent, where, {0, 200});
 }
 
 void MainUI::ShowBossStatus(int iceBlows, bool slowed, eng::Vec3 where) {
@@ -234,8 +244,8 @@ void MainUI::ShowBossStatus(int iceBlows, bool slowed, eng::Vec3 where) {
         if (iceBlows > 0) SetText("boss/ice/Num", std::to_string(iceBlows));
     }
     if (eng::GameObject* slow = Find("boss/slow")) slow->SetActive(slowed);
-    PlaceOverBoss("boss/ice", where, {150, 60});
-    PlaceOverBoss("boss/slow", where, {150, -70});
+    PlaceOverBoss(Find("boss/ice"), where, {150, 60});
+    PlaceOverBoss(Find("boss/slow"), where, {150, -70});
 }
 
 void MainUI::UpdateTetrisIcon(int type, int rotate) {

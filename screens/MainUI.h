@@ -72,13 +72,17 @@ public:
     /// The hit points' trailing bar, which drains after the fill, and the power bar's glow.
     eng::Image* hpGhost = nullptr;
     eng::Image* powerGlow = nullptr;
+    /// The power bar, which throbs as a whole, and the attack's name over the boss: touched every frame
+    /// while the boss charges, so found once.
+    eng::GameObject* powerBar = nullptr;
+    eng::GameObject* intent = nullptr;
 
 private:
     /// Shows the pause panel and its banner, holding the level.
     void OpenPausePanel();
     void UpdateProp(int index, int value);
     /// Places a child of "boss" at the canvas point of a world point.
-    void PlaceOverBoss(const char* path, eng::Vec3 where, eng::Vec2 shift);
+    void PlaceOverBoss(eng::GameObject* obj, eng::Vec3 where, eng::Vec2 shift);
     float pulse_ = 0;  // the power bar's throb, in turns
     /// The hit points' trail drains down to the fill once the world's clock passes this (-1: still).
     void FollowHpGhost();

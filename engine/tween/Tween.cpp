@@ -139,8 +139,15 @@ void Tweens::Tick(double now) {
     for (size_t i = 0; i < n; ++i) {
         TweenBase* t = live_[i].get();
         if (t->done_ || t->killed_) continue;
-        bool fin = false;
-        world_.Guard("tween", [&] { fin = t->Advance(now); });
+        // The guarded call captures one reference, so wrapping it allocates nothing (every tween, every
+        // frame).
+        struct Call {
+            TweenBase* t;
+            double now;
+            bool fin = false;
+        } step{t, now};
+        world_.Guard("tween", [&step] { step.fin = step.t->Advance(step.now); });
+        const bool fin = step.fin;
         if (fin && !t->killed_) {
             t->done_ = true;
             if (t->onComplete_) world_.Guard("tween callback", [&] { t->onComplete_(); });

@@ -2,6 +2,7 @@
 #include "battle/BossFx.h"
 #include "battle_world.h"
 #include "board/BoardFx.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 #include "screens/ControllerUI.h"
 #include "screens/MainUI.h"
@@ -139,6 +140,28 @@ TEST_F(HudTest, TheFreezeShowsItsIceWithTheBlowsItStillStopsAndTheSlowABadge) {
     EXPECT_FALSE(ice->ActiveSelf());
     w.Step();
     EXPECT_FALSE(boss->gameObject().Find("ice"));
+}
+
+// The boss stands by the screen's right edge: its badges are kept whole on the screen, or the ice's count
+// is cut away.
+TEST_F(HudTest, TheBossBadgesStayWholeOnTheScreen) {
+    Enemy* boss = Boss(AttackType::DeleteOne, 1000);
+    UIManager* ui = UIManager::Instance;
+    const auto* canvas = ui->canvasTf->GetComponent<eng::Canvas>();
+    ASSERT_TRUE(canvas);
+    // The boss moved until it stands 20 canvas units inside the right edge, whatever the camera.
+    const eng::Vec3 at = boss->gameObject().Position();
+    const float perUnit = ui->WorldToCanvas(at + eng::Vec3{1, 0, 0}).x - ui->WorldToCanvas(at).x;
+    ASSERT_GT(perUnit, 0);
+    const float dx = (canvas->referenceWidth / 2 - 20 - ui->WorldToCanvas(at).x) / perUnit;
+    boss->gameObject().SetPosition(at + eng::Vec3{dx, 0, 0});
+    boss->cutSkillTime = 3;
+    boss->slowFlag = true;
+    w.Step();
+    for (const char* path : {"MainUI/boss/ice", "MainUI/boss/slow"}) {
+        auto* rt = Widget(path)->GetComponent<eng::RectTransform>();
+        EXPECT_LE(rt->anchoredPosition.x + rt->sizeDelta.x / 2, canvas->referenceWidth / 2) << path;
+    }
 }
 
 }  // namespace
