@@ -16,13 +16,13 @@ namespace {
 // Root mean square of a 16-bit PCM file in dB below full scale; nullopt when it does not decode.
 std::optional<double> RmsDb(const std::string& name) {
     const std::string file = (content::AssetDir() / "Sounds" / (name + ".wav")).string();
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return std::nullopt;
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buf, &len)) return std::nullopt;
     double sum = 0;
     size_t n = 0;
-    if (spec.format == AUDIO_S16LSB)
+    if (wav.format == AUDIO_S16LSB)
         for (Uint32 i = 0; i + 1 < len; i += 2, ++n) {
             const double x = double(int16_t(uint16_t(buf[i] | (buf[i + 1] << 8)))) / 32768.0;
             sum += x * x;
