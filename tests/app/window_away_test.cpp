@@ -92,21 +92,7 @@ TEST(WindowAway, FocusLostOrMinimisedOpensThePausePanelAndComingBackLeavesIt) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 
     // Replayed without a window, the recording is the same game.
-    std::string why;
-    auto script = ParseScript(text, &why);
-    ASSERT_TRUE(script) << why;
-    e2e::TempDir again;
-    SessionConfig cfg;
-    cfg.seed = 5;
-    cfg.dataDir = again.path();
-    GameSession session(cfg);
-    Options opt;
-    opt.headless = true;
-    opt.start = true;
-    opt.frames = end;
-    Runner run(session, opt, std::move(*script), nullptr);
-    run.RunToEnd();
-    auto replayed = session.Dump();
+    auto replayed = e2e::DumpsAt(text, {end}, true, 5)[end];
     for (const char* key : {"board", "piece", "player", "flow"}) EXPECT_EQ(replayed[key], played[key]) << key;
     eng::log::SetStderr(true);
 }

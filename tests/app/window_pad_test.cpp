@@ -14,7 +14,7 @@
 #include "app/Runner.h"
 #include "app/WindowFrame.h"
 #include "engine/log/Log.h"
-#include "tests/e2e/Harness.h"
+#include "tests/e2e/ScriptedRun.h"
 
 namespace {
 
@@ -104,19 +104,7 @@ TEST(WindowPad, APadPluggedInDrivesTheTitleIsRecordedAndLetsGoWhenPulledOut) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 
     // Replayed without a window, the recording is the same game.
-    std::string why;
-    auto script = ParseScript(text, &why);
-    ASSERT_TRUE(script) << why;
-    e2e::TempDir again;
-    SessionConfig cfg;
-    cfg.dataDir = again.path();
-    GameSession session(cfg);
-    Options opt;
-    opt.headless = true;
-    opt.frames = end;
-    Runner run(session, opt, std::move(*script), nullptr);
-    run.RunToEnd();
-    auto replayed = session.Dump();
+    auto replayed = e2e::DumpsAt(text, {end}, false, SessionConfig{}.seed)[end];
     for (const char* key : {"board", "piece", "player"}) EXPECT_EQ(replayed[key], played[key]) << key;
     eng::log::SetStderr(true);
 }
