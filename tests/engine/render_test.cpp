@@ -111,6 +111,15 @@ Camera* MakeCamera(World& w, Vec3 pos, float half) {
     return cam;
 }
 
+// A rectangle on the canvas `canvasObj`, placed and sized in canvas units.
+GameObject* CanvasRect(World& w, GameObject* canvasObj, const char* name, Vec2 pos, Vec2 size) {
+    auto* o = w.CreateObject(name, canvasObj);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return o;
+}
+
 SpriteRenderer* MakeSprite(World& w, const std::string& name, const std::string& path, Vec3 pos) {
     auto* o = w.CreateObject(name);
     o->SetLocalPosition(pos);
@@ -296,13 +305,7 @@ struct Scene {
         auto* canvas = canvasObj->AddComponent<Canvas>();
         canvas->referenceWidth = 200;
         canvas->referenceHeight = 400;
-        auto rect = [&](const char* name, Vec2 pos, Vec2 size) {
-            auto* o = w.CreateObject(name, canvasObj);
-            auto* rt = o->AddComponent<RectTransform>();
-            rt->anchoredPosition = pos;
-            rt->sizeDelta = size;
-            return o;
-        };
+        auto rect = [&](const char* name, Vec2 pos, Vec2 size) { return CanvasRect(w, canvasObj, name, pos, size); };
         auto* fill = rect("fill", {50, 120}, {60, 40})->AddComponent<Image>();
         fill->SetSprite("UI/blue");
         fill->filled = true;
@@ -467,13 +470,7 @@ TEST(KeptFrame, RepaintsOnlyWhatChangedAndMatchesAFreshDrawing) {
     auto* canvas = canvasObj->AddComponent<Canvas>();
     canvas->referenceWidth = 200;
     canvas->referenceHeight = 400;
-    auto rect = [&](const char* name, Vec2 pos, Vec2 size) {
-        auto* o = w.CreateObject(name, canvasObj);
-        auto* rt = o->AddComponent<RectTransform>();
-        rt->anchoredPosition = pos;
-        rt->sizeDelta = size;
-        return o;
-    };
+    auto rect = [&](const char* name, Vec2 pos, Vec2 size) { return CanvasRect(w, canvasObj, name, pos, size); };
     auto* label = rect("label", {40, 170}, {100, 50})->AddComponent<Text>();
     label->text = "中文字";
     label->fontSize = 30;
