@@ -40,15 +40,21 @@ void LossUI::Restart() {
     leaving_ = true;
     Close();
     if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
-    // propIndex stays 0: a defeat pays gold only.
-    if (auto* role = RoleManaager::Instance) role->GetReward(propIndex, 1);
+    // propIndex stays 0: a defeat pays gold only; stored as it is paid.
+    if (auto* role = RoleManaager::Instance) {
+        role->GetReward(propIndex, 1);
+        role->Save();
+    }
 }
 
 void LossUI::onResetBtn() {
     if (leaving_) return;
     PlaySound("btn");
     Restart();
-    if (auto* role = RoleManaager::Instance) role->ResetLevel();
+    if (auto* role = RoleManaager::Instance) {
+        role->ResetLevel();
+        role->Save();
+    }
     screen_links::StartLevel(true);
 }
 

@@ -48,8 +48,9 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// What WriteFileAtomic appends to the target's name; mkstemp fills the six X with [A-Za-z0-9].
-constexpr std::string_view kTempMarker = ".tmp-";
+// What WriteFileAtomic appends to the target's name; mkstemp fills the six X with [A-Za-z0-9]. The
+// marker is the game's own, so that a player's "prefs.json.tmp-backup" is never taken for one.
+constexpr std::string_view kTempMarker = ".velkaro-tmp-";
 constexpr size_t kTempRandom = 6;
 
 const char* KindOf(mode_t mode) {
@@ -130,10 +131,23 @@ FileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
     return r;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+int OpenOutput(const std::string& path, std::string* error) {
+    // Non-blocking, so that a named pipe with no reader is refused instead of holding the open forever.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
-        SetError(error, "cannot write " + path + ": " + Errno());
+        SetError(error, errno == ENXIO ? std::string("it is a named pipe with no reader") : Errno());
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
+    std::string why;
+    int fd = OpenOutput(path, &why);
+    if (fd < 0) {
+        SetError(error, "cannot write " + path + ": " + why);
         return false;
     }
     if (!WriteAll(fd, bytes)) {

@@ -405,7 +405,7 @@ TEST_F(ExcelToolTest, ImportIntoAFolderItDidNotWriteRemovesNothing) {
     const fs::path out = dir_ / "photos";
     fs::create_directories(out);
     for (const char* mine : {"01_beach.json", "02_mountains.json", "03_city.json"}) std::ofstream(out / mine) << mine;
-    std::ofstream(out / "01_Boss_Slime.json.tmp-Ab3dE9") << "half a definition";
+    std::ofstream(out / "01_Boss_Slime.json.velkaro-tmp-Ab3dE9") << "half a definition";
     std::string book = Book("good.xlsx", {Header(), Descriptions(), {1.0, 600.0, 12.0, "DeleteOne", "Boss_Slime"}});
     int status = std::system((tool.string() + " " + book + " " + out.string() + " >/dev/null 2>/dev/null").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
