@@ -180,22 +180,21 @@ int RemoveStaleTemporaryFiles(const std::string& dir, const std::function<bool(s
     return removed;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
-    std::string dir = Dirname(path);
+std::string StageFile(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
     std::string tmpl = path + std::string(kTempMarker) + std::string(kTempRandom, 'X');
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());  // created 0600, so the content is never readable by others
     if (fd < 0) {
         SetError(error, "cannot create a temporary file beside " + path + ": " + Errno());
-        return false;
+        return std::string();
     }
     std::string tmp(name.data());
     auto abandon = [&](const std::string& what) {
         SetError(error, what + " " + tmp + ": " + Errno());
         ::close(fd);
         ::unlink(tmp.c_str());
-        return false;
+        return std::string();
     };
     if (!WriteAll(fd, bytes)) return abandon("cannot write");
     if (::fchmod(fd, mode_t(mode)) != 0) return abandon("cannot set permissions of");
@@ -203,8 +202,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
     if (::close(fd) != 0) {
         SetError(error, "cannot close " + tmp + ": " + Errno());
         ::unlink(tmp.c_str());
-        return false;
+        return std::string();
     }
+    return tmp;
+}
+
+void DropStaged(const std::string& staged) { ::unlink(staged.c_str()); }
+
+bool CommitStaged(const std::string& tmp, const std::string& path, std::string* error) {
+    const std::string dir = Dirname(path);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         SetError(error, "cannot replace " + path + ": " + Errno());
         ::unlink(tmp.c_str());
@@ -223,6 +229,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
     });
 #endif
     return true;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
+    const std::string staged = StageFile(path, bytes, mode, error);
+    return !staged.empty() && CommitStaged(staged, path, error);
 }
 
 std::string AsideName(const std::string& stem, const std::string& suffix) {

@@ -42,6 +42,14 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0600,
                      std::string* error = nullptr);
 
+/// The two halves of WriteFileAtomic, for writing several files all or nothing: StageFile writes
+/// `bytes` to a flushed temporary file beside `path` (its name, or empty with one line in `error`);
+/// CommitStaged renames it over `path` and flushes the folder (false, the staged file removed, on
+/// failure); DropStaged removes one that will not be committed.
+std::string StageFile(const std::string& path, std::string_view bytes, unsigned mode, std::string* error);
+bool CommitStaged(const std::string& staged, const std::string& path, std::string* error);
+void DropStaged(const std::string& staged);
+
 /// Removes, from `dir`, the temporary files that an interrupted WriteFileAtomic left behind (its own
 /// naming exactly, "<name>.velkaro-tmp-XXXXXX"), for the names `ours` accepts; regular files only,
 /// links are not followed. Returns how many were removed. Call it only under the folder's lock

@@ -47,6 +47,13 @@ std::shared_ptr<FolderLock> FolderLock::Take(const std::string& dir, std::string
         if (auto lock = it->second.lock()) return lock;
     const std::string path = dir + "/" + kFileName;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        // A folder nobody may write to: no game can write over another's there, so there is nothing
+        // to guard; the game plays, and its saves fail as they would (told, and status 1 at the end).
+        std::shared_ptr<FolderLock> none(new FolderLock(-1, key));
+        held[key] = none;
+        return none;
+    }
     if (fd < 0) {
         if (error) *error = "cannot make the lock file " + path + ": " + std::strerror(errno);
         return nullptr;
@@ -86,7 +93,7 @@ bool FolderLock::HeldHere(const std::string& dir) {
 FolderLock::~FolderLock() {
     auto& held = Held();
     if (auto it = held.find(key_); it != held.end() && it->second.expired()) held.erase(it);
-    ::close(fd_);  // lets go of the lock
+    if (fd_ >= 0) ::close(fd_);  // lets go of the lock
 }
 
 }  // namespace eng
