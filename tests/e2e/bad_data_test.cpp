@@ -278,7 +278,7 @@ TEST(BadData, ASaveThatFailsInPlayKeepsTheRecordAndTellsThePlayerOnce) {
         WriteFile(data, "not a folder");
         s.StartFromTitle();
         for (int i = 0; i < 3; ++i) {
-            RoleManaager::Instance->Gold->SetValue(100 + i);  // progress to save each time
+            RoleManaager::Instance()->Gold->SetValue(100 + i);  // progress to save each time
             s.Step();
             s.world().SendApplicationPause(true);
         }
