@@ -237,6 +237,26 @@ std::set<std::string> ReadManifest(const std::string& outDir) {
     return names;
 }
 
+// Why the book cannot be written, naming the first row the game could not use; empty when it can.
+std::string RefusedRow(const std::vector<Data::ExItem>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!IsPlainIdentifier(items[i].Name))
+            return "row " + std::to_string(i + 2) + " (cell E" + std::to_string(i + 3) + "): Name \"" +
+                   items[i].Name + "\" is not a plain identifier ([A-Za-z0-9_]+)";
+        // The game's own rule for a definition it can fight: a boss it would refuse is not written.
+        std::string why;
+        if (!EnemyData::ReadPlayable(nlohmann::json::parse(ExcelTool::EnemyJson(items[i])), &why))
+            return "row " + std::to_string(i + 2) + " (" + items[i].Name + "): " + why;
+    }
+    return "";
+}
+
+// "NN_<Name>.json" for each item, NN its 1-based position.
+std::vector<std::string> DefinitionFileNames(const std::vector<Data::ExItem>& items) {
+    const std::vector<std::string> names = DefinitionFileNames(items);
+    return names;
+}
+
 bool WriteManifest(const std::string& outDir, const std::set<std::string>& names, std::string* why) {
     std::string text =
         "# Written by velkaro-import-enemies: the enemy definitions it wrote in this folder. A later\n"
@@ -256,15 +276,7 @@ bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const s
     };
     // An empty book would otherwise delete every definition as stale.
     if (items.empty()) return fail("the book has no boss rows (rows 0 and 1 are headers)");
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!IsPlainIdentifier(items[i].Name))
-            return fail("row " + std::to_string(i + 2) + " (cell E" + std::to_string(i + 3) + "): Name \"" +
-                        items[i].Name + "\" is not a plain identifier ([A-Za-z0-9_]+)");
-        // The game's own rule for a definition it can fight: a boss it would refuse is not written.
-        std::string why;
-        if (!EnemyData::ReadPlayable(nlohmann::json::parse(EnemyJson(items[i])), &why))
-            return fail("row " + std::to_string(i + 2) + " (" + items[i].Name + "): " + why);
-    }
+    if (std::string refused = RefusedRow(items); !refused.empty()) return fail(refused);
     if (!eng::MakeDirs(outDir, 0755)) return fail("cannot create the folder " + outDir);
     // Temporary files of an interrupted import: the definitions' and the manifest's, nothing else.
     eng::RemoveStaleTemporaryFiles(

@@ -20,5 +20,4 @@ private:
 
     int propIndex = 0;
     /// Set once the screen has started the next game; a late video outcome then does nothing.
-    bool leaving_ = false;
 };
