@@ -241,8 +241,8 @@ std::set<std::string> ReadManifest(const std::string& outDir) {
 std::string RefusedRow(const std::vector<Data::ExItem>& items) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (!IsPlainIdentifier(items[i].Name))
-            return "row " + std::to_string(i + 2) + " (cell E" + std::to_string(i + 3) + "): Name \"" +
-                   items[i].Name + "\" is not a plain identifier ([A-Za-z0-9_]+)";
+            return "row " + std::to_string(i + 2) + " (cell E" + std::to_string(i + 3) + "): Name \"" + items[i].Name +
+                   "\" is not a plain identifier ([A-Za-z0-9_]+)";
         // The game's own rule for a definition it can fight: a boss it would refuse is not written.
         std::string why;
         if (!EnemyData::ReadPlayable(nlohmann::json::parse(ExcelTool::EnemyJson(items[i])), &why))

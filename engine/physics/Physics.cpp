@@ -282,8 +282,7 @@ struct PhysicsSystem::Impl : b2ContactListener {
     }
 
     void BeforeStep(const Vec2& pull) {
-        if (b2.GetGravity().x != pull.x || b2.GetGravity().y != pull.y)
-            b2.SetGravity(b2Vec2(pull.x, pull.y));
+        if (b2.GetGravity().x != pull.x || b2.GetGravity().y != pull.y) b2.SetGravity(b2Vec2(pull.x, pull.y));
         for (auto* rb : bodies) {
             if (!rb->body) continue;
             b2Body& body = *rb->body;
