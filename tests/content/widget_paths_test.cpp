@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,14 +58,16 @@ std::vector<NamedPath> NamedPaths(const fs::path& file, const std::string& text)
         if (!OwnCall(lines[size_t(lit.line - 1)], lit)) continue;
         out.push_back({lit.value, Rel(file) + ":" + std::to_string(lit.line)});
     }
-    // SetFocus({"a", "b"}, "back"): every literal of the call.
-    static const std::regex focus(R"(SetFocus\(([^;]*)\);)");
-    static const std::regex quoted(R"re("([^"]*)")re");
-    for (auto call = std::sregex_iterator(text.begin(), text.end(), focus); call != std::sregex_iterator(); ++call) {
-        const std::string args = (*call)[1];
-        const int line = 1 + int(std::count(text.begin(), text.begin() + call->position(), '\n'));
-        for (auto q = std::sregex_iterator(args.begin(), args.end(), quoted); q != std::sregex_iterator(); ++q)
-            out.push_back({(*q)[1], Rel(file) + ":" + std::to_string(line) + " SetFocus"});
+    // SetFocus({"a", "b"}, "back"): every literal of the call, up to its ");".
+    for (size_t at = text.find("SetFocus("); at != std::string::npos; at = text.find("SetFocus(", at + 1)) {
+        const size_t end = text.find(");", at);
+        const std::string where =
+            Rel(file) + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + long(at), '\n'));
+        for (size_t q = text.find('"', at); q < end; q = text.find('"', q + 1)) {
+            const size_t close = text.find('"', q + 1);
+            out.push_back({text.substr(q + 1, close - q - 1), where + " SetFocus"});
+            q = close;
+        }
     }
     return out;
 }
