@@ -133,7 +133,7 @@ TEST(Teaching, ThePlayersHandPicksTheControlsShown) {
         const char* expect;  // a word of that device's controls
     };
     const Case cases[] = {
-        {"5 click LoginUI/bg/startBtn\n", "空格"},            // the title's start clicked with the mouse: keys
+        {"5 click LoginUI/bg/startBtn\n", "空格"},           // the title's start clicked with the mouse: keys
         {"5 pad down a\n6 pad up a\n", "十字键"},            // the pad's focus presses start
         {"5 click LoginUI/bg/startBtn finger 1\n", "箭头"},  // a finger on the start button
     };
