@@ -1,4 +1,6 @@
 // What the boss shows on the screens: its hit points on the HUD, and the swap of the move buttons.
+#include <cmath>
+
 #include "battle/BossFx.h"
 #include "battle_world.h"
 #include "board/BoardFx.h"
@@ -93,9 +95,8 @@ TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesTh
     hud->UpdatePower(0.6f);
     boss->GetHit(100);
     auto number = [&] {
-        for (eng::GameObject* o : UIManager::Instance->canvasTf->Children())
-            if (o->Name() == "HpTxt" && !o->IsDestroyed()) return o;
-        return static_cast<eng::GameObject*>(nullptr);
+        auto shown = hud->DamageNumbers();
+        return shown.empty() ? static_cast<eng::GameObject*>(nullptr) : shown.back();
     };
     ASSERT_TRUE(number());
     EXPECT_EQ(number()->GetComponent<eng::Text>()->text, "100");
@@ -105,7 +106,7 @@ TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesTh
     Steps(30);
     EXPECT_FLOAT_EQ(hud->hpGhost->fillAmount, 0.75f);
     Steps(30);
-    EXPECT_FALSE(number());  // gone after 1.2 s
+    EXPECT_FALSE(number());  // gone after a second
 
     size_t mark = SoundMark();
     boss->GetHit(300);  // the killing blow
@@ -115,6 +116,45 @@ TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesTh
     EXPECT_EQ(banner->GetComponent<eng::Text>()->text, "击败！");
     Steps(30);
     EXPECT_FLOAT_EQ(hud->powerImg->fillAmount, 0);
+}
+
+TEST_F(HudTest, DamageNumbersMergeWhenTheyComeFasterThanTheyCanBeReadAndKeepBesideTheBoard) {
+    Enemy* boss = Boss(AttackType::None, 100000, 400);
+    Steps(30);
+    for (int i = 0; i < 3; ++i) {
+        boss->GetHit(10);
+        Steps(6);
+    }
+    ASSERT_EQ(hud->DamageNumbers().size(), 1u);
+    EXPECT_EQ(hud->DamageNumbers()[0]->GetComponent<eng::Text>()->text, "10 ×3");
+    boss->GetHit(18);  // another damage is a number of its own
+    ASSERT_EQ(hud->DamageNumbers().size(), 2u);
+    EXPECT_EQ(hud->DamageNumbers()[1]->GetComponent<eng::Text>()->text, "18");
+    Steps(int(MainUI::kNumberRise * 60) + 1);
+    boss->GetHit(18);  // once the last has risen, the next starts again from the lane's foot
+    ASSERT_EQ(hud->DamageNumbers().size(), 3u);
+    EXPECT_EQ(hud->DamageNumbers()[2]->GetComponent<eng::Text>()->text, "18");
+
+    // No number lies over the board or over a prop button.
+    const eng::Rect board = UIManager::Instance->BoardRect();
+    auto rectOf = [](eng::GameObject* o) {
+        eng::UiPlacement p;
+        EXPECT_TRUE(eng::PlaceInCanvas(*o, &p));
+        const eng::Vec2 a = p.toCanvas.Apply({p.rect.x, p.rect.y}),
+                        b = p.toCanvas.Apply({p.rect.x + p.rect.w, p.rect.y + p.rect.h});
+        return eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    };
+    auto apart = [](eng::Rect a, eng::Rect b) {
+        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    };
+    for (int k = 0; k < 40; ++k) {
+        Steps(1);
+        for (eng::GameObject* n : hud->DamageNumbers()) {
+            EXPECT_TRUE(board.w <= 0 || apart(rectOf(n), board));
+            for (int p = 1; p <= 4; ++p)
+                EXPECT_TRUE(apart(rectOf(n), rectOf(Widget("MainUI/right/prop" + std::to_string(p)))));
+        }
+    }
 }
 
 TEST_F(HudTest, TheFreezeShowsItsIceWithTheBlowsItStillStopsAndTheSlowABadge) {
