@@ -55,8 +55,8 @@ std::optional<int> GameConfig::UpgradeCost(int level) const {
 }
 
 bool CanBuyUpgrade() {
-    RoleManaager* role = RoleManaager::Instance;
-    if (!role || !GameConfig::Instance) return false;
-    const std::optional<int> cost = GameConfig::Instance->UpgradeCost(role->SoldierLv);
+    RoleManaager* role = RoleManaager::Instance();
+    if (!role || !GameConfig::Instance()) return false;
+    const std::optional<int> cost = GameConfig::Instance()->UpgradeCost(role->SoldierLv);
     return cost && role->Gold->Value() >= *cost;
 }

@@ -29,7 +29,7 @@ void SoundUI::Awake() {
               "bg/content/btnMute", "bg/content/btnTeach", "bg/content/btnReturn"},
              "bg/content/btnReturn");
     // The teaching is replayed from the title; over a level under way it would only wait for the next.
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance();
     if (eng::GameObject* teach = Find("bg/content/btnTeach"))
         teach->SetActive(!gm || gm->Phase() != LevelPhase::running);
     Refresh();

@@ -28,7 +28,7 @@ constexpr eng::Vec2 kHintSize{760, 170}, kCardSize{760, 250}, kWaitSize{760, 330
 constexpr float kChargeShare = 0.5f;  // the charge hint comes once the bar is half full
 
 Enemy* Boss() {
-    EnemyManager* m = EnemyManager::Instance;
+    EnemyManager* m = EnemyManager::Instance();
     return m && !m->enemyList.empty() ? m->GetFirstEnemy() : nullptr;
 }
 
@@ -48,7 +48,10 @@ void Teacher::Awake() {
     if (world().prefs) settings_ = HintSettings::Read(*world().prefs);
 }
 
-void Teacher::OnDestroy() { Hide(); }
+void Teacher::OnDestroy() {
+    // Also while the world is taken down, when the screens may be gone already: only the hint goes.
+    if (eng::GameObject* hint = hint_.Get()) world().Destroy(hint);
+}
 
 std::string Teacher::ControlsText(PlayDevice device) {
     switch (device) {
@@ -136,7 +139,7 @@ bool Teacher::AnyInput() const {
 
 void Teacher::LevelStarted() {
     if (settings_.Seen("controls")) return;
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     gm->Pause(PauseHolder::Teach);
     waiting_ = true;
@@ -149,7 +152,7 @@ void Teacher::Update(float) {
     // The input that started the level (the title's start) is not the first input of its wait.
     const bool waitedBefore = waiting_;
     FollowDevice();
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance();
     const bool running = gm && gm->Phase() == LevelPhase::running;
     if (running && !running_) LevelStarted();
     running_ = running;
@@ -176,7 +179,7 @@ void Teacher::Update(float) {
 void Teacher::Watch() {
     // Money counts wherever the player is (the victory screen pays it).
     if (CanBuyUpgrade()) Queue("upgrade");
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm || gm->Phase() != LevelPhase::running || gm->Paused()) return;
     if (gm->SoldierCount() > 0) Queue("row");
     if (Enemy* e = Boss(); e && e->Initialised() && e->enemyType != EnemyType::die) {
@@ -221,7 +224,7 @@ void Teacher::ShowNext() {
 }
 
 eng::Vec2 Teacher::HintPlace(bool overBoard, eng::Vec2 size) const {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     if (!ui) return {};
     const eng::Rect board = ui->BoardRect();
     if (overBoard) return {board.x + board.w / 2, board.y + board.h / 2};
@@ -229,7 +232,7 @@ eng::Vec2 Teacher::HintPlace(bool overBoard, eng::Vec2 size) const {
 }
 
 void Teacher::Show(const std::string& text, bool overBoard, const std::string& icon) {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     if (!ui || !ui->dynamicParentTf || !world().resources) return;
     eng::GameObject* hint = hint_.Get();
     if (!hint || hint->IsDestroyed()) {
@@ -270,7 +273,7 @@ void Teacher::Hide() {
     hideAt_ = -1;
     if (eng::GameObject* hint = hint_.Get()) world().Destroy(hint);
     hint_ = {};
-    if (UIManager* ui = UIManager::Instance) ui->ReserveLane(0);
+    if (UIManager* ui = UIManager::Instance()) ui->ReserveLane(0);
 }
 
 void ReplayTeaching(eng::World& world) {

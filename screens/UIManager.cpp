@@ -93,7 +93,8 @@ void UIManager::ShowTip(const std::string& msg, hud::TipKind kind) {
     auto* rt = tip->GetComponent<eng::RectTransform>();
     PruneTips();
     int slot = 0;
-    const eng::Rect board = BoardRect();
+    // Only over a level's HUD is there a board to keep clear of.
+    const eng::Rect board = Find("MainUI") ? BoardRect() : eng::Rect{};
     if (rt && board.w > 0) {
         // Over a level, in the lowest free place of the lane above the board: never over the piece, its
         // outline or the prop buttons, and never over another tip. It rises a little within its place.
@@ -152,7 +153,7 @@ std::vector<std::string> UIManager::TipsOnScreen() const {
 }
 
 eng::Rect UIManager::BoardRect() const {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map || !map->HasBoard()) return {};
     const eng::Vec2 first = WorldToCanvas(map->GetBlockPos(0, 0));
     const eng::Vec2 last = WorldToCanvas(map->GetBlockPos(Defines::RowCount - 1, Defines::ColCount - 1));

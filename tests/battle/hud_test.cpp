@@ -23,7 +23,7 @@ protected:
         RegisterScreensComponents();
         eng::InstallEngineSystems(w);
         MakeScreens();
-        hud = UIManager::Instance->ShowUI<MainUI>("MainUI");
+        hud = UIManager::Instance()->ShowUI<MainUI>("MainUI");
         ASSERT_NE(hud, nullptr);
         w.Step();
     }
@@ -44,7 +44,7 @@ TEST_F(HudTest, HitPointTextFollowsCreationHitsAndDeathButNotHitsOnTheDead) {
 }
 
 TEST_F(HudTest, ChangeSwapsTheMoveButtonsAndDeathClosesTheControls) {
-    auto* controls = UIManager::Instance->ShowUI<ControllerUI>("ControllerUI");
+    auto* controls = UIManager::Instance()->ShowUI<ControllerUI>("ControllerUI");
     ASSERT_NE(controls, nullptr);
     w.Step();
     eng::Vec2 left = controls->left->anchoredPosition, right = controls->right->anchoredPosition;
@@ -58,7 +58,7 @@ TEST_F(HudTest, ChangeSwapsTheMoveButtonsAndDeathClosesTheControls) {
 
     boss->GetHit(100);
     w.Step();
-    EXPECT_EQ(UIManager::Instance->GetUI<ControllerUI>("ControllerUI"), nullptr);
+    EXPECT_EQ(UIManager::Instance()->GetUI<ControllerUI>("ControllerUI"), nullptr);
 }
 
 TEST_F(HudTest, TheComingBlowIsHeardNamedAndMarkedUntilItStrikes) {
@@ -111,7 +111,7 @@ TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesTh
     size_t mark = SoundMark();
     boss->GetHit(300);  // the killing blow
     EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"boss_down"}));
-    eng::GameObject* banner = UIManager::Instance->canvasTf->Children().back();
+    eng::GameObject* banner = UIManager::Instance()->canvasTf->Children().back();
     EXPECT_EQ(banner->Name(), "Banner");
     EXPECT_EQ(banner->GetComponent<eng::Text>()->text, "击败！");
     Steps(30);
@@ -136,7 +136,7 @@ TEST_F(HudTest, DamageNumbersMergeWhenTheyComeFasterThanTheyCanBeReadAndKeepBesi
     EXPECT_EQ(hud->DamageNumbers()[2]->GetComponent<eng::Text>()->text, "18");
 
     // No number lies over the board or over a prop button.
-    const eng::Rect board = UIManager::Instance->BoardRect();
+    const eng::Rect board = UIManager::Instance()->BoardRect();
     auto rectOf = [](eng::GameObject* o) {
         eng::UiPlacement p;
         EXPECT_TRUE(eng::PlaceInCanvas(*o, &p));
@@ -186,7 +186,7 @@ TEST_F(HudTest, TheFreezeShowsItsIceWithTheBlowsItStillStopsAndTheSlowABadge) {
 // is cut away.
 TEST_F(HudTest, TheBossBadgesStayWholeOnTheScreen) {
     Enemy* boss = Boss(AttackType::DeleteOne, 1000);
-    UIManager* ui = UIManager::Instance;
+    UIManager* ui = UIManager::Instance();
     const auto* canvas = ui->canvasTf->GetComponent<eng::Canvas>();
     ASSERT_TRUE(canvas);
     // The boss moved until it stands 20 canvas units inside the right edge, whatever the camera.

@@ -60,11 +60,11 @@ Game Play(const std::string& dataDir, bool teach) {
     while (!run.Done()) {
         run.Step();
         const long f = run.frame();
-        GameManager* gm = GameManager::Instance;
+        GameManager* gm = GameManager::Instance();
         if (gm && gm->Holds().HeldBy(PauseHolder::Teach)) g.waitedUntil = f;
         if (g.firstFall < 0 && gm && gm->currentTetris && gm->currentTetris->rowIndex > 0) g.firstFall = f;
         if (g.firstSoldier < 0 && gm && gm->SoldierCount() > 0) g.firstSoldier = f;
-        if (Enemy* e = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr) {
+        if (Enemy* e = EnemyManager::Instance() ? EnemyManager::Instance()->GetFirstEnemy() : nullptr) {
             if (g.firstHalfCharge < 0 && e->curPower >= e->MaxPower() / 2) g.firstHalfCharge = f;
             if (g.firstWindUp < 0 && e->enemyType == EnemyType::attack) g.firstWindUp = f;
         }

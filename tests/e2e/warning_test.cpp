@@ -63,8 +63,8 @@ Tally PlayLevel(int level, uint64_t seed) {
     std::set<FireBullet*> bullets;
     std::set<FallStone*> stones;
     while (!run.Done()) {
-        Enemy* e = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
-        MapManager* map = MapManager::Instance;
+        Enemy* e = EnemyManager::Instance() ? EnemyManager::Instance()->GetFirstEnemy() : nullptr;
+        MapManager* map = MapManager::Instance();
         const bool windUp = e && e->enemyType == EnemyType::attack && map && map->HasBoard();
         rules::Grid before;
         if (windUp) {
