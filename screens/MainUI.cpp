@@ -322,11 +322,11 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
 }
 
 namespace {
-// The damage numbers' lane, in canvas units from the boss's point: its foot and its height, and the
-// size of one number.
-constexpr float kLaneFoot = 110, kLaneRise = 70;
+// The damage numbers' lane, in canvas units from the boss's point: its foot, where a number stands while
+// hits merge into it, and its top, a number's height and a gap higher, where it fades once they stop.
+constexpr float kLaneFoot = 110, kLaneTop = 80;
 constexpr eng::Vec2 kNumberSize{240, 64};
-constexpr float kNumberLife = 2 * MainUI::kNumberRise;  // it rises, then fades where it stopped
+constexpr float kNumberFade = 0.5f, kNumberClimb = 0.12f;
 }  // namespace
 
 void MainUI::ShowDamage(int damage, eng::Vec3 where) {
@@ -344,6 +344,23 @@ void MainUI::ShowDamage(int damage, eng::Vec3 where) {
             text->color = {1, 0.93f, 0.55f, 1};
             text->fontSize = 52;
         }
+        if (auto* rt = obj->GetComponent<eng::RectTransform>()) {
+            // Beside the board, never over a cell of it (the piece and its outline stay clear), and its top
+            // under the lowest prop button, whatever the boss's height.
+            eng::Vec2 at = ui->WorldToCanvas(where);
+            const eng::Rect board = ui->BoardRect();
+            if (board.w > 0) at.x = std::max(at.x, board.x + board.w + kNumberSize.x / 2 + 4);
+            const eng::Canvas* canvas = ui->canvasTf ? ui->canvasTf->GetComponent<eng::Canvas>() : nullptr;
+            if (canvas) at.x = std::min(at.x, canvas->referenceWidth / 2 - kNumberSize.x / 2);
+            float foot = at.y + kLaneFoot;
+            if (auto* prop = Find<eng::RectTransform>("right/prop4"))
+                foot = std::min(foot, prop->CanvasRect().y - kLaneTop - kNumberSize.y / 2 - 4);
+            rt->sizeDelta = kNumberSize;
+            rt->anchoredPosition = {at.x, foot};
+        }
+        // The number before it, done, makes room at once.
+        for (Number& n : numbers_)
+            if (eng::GameObject* o = n.obj.Get()) o->SetLocalPosition({0, kLaneTop, 0});
         numbers_.push_back({obj, now, damage, 0});
         last = &numbers_.back();
     }
@@ -355,24 +372,10 @@ void MainUI::ShowDamage(int damage, eng::Vec3 where) {
             last->count > 1 ? std::to_string(damage) + " ×" + std::to_string(last->count) : std::to_string(damage);
         text->color.a = 1;
     }
-    if (auto* rt = obj->GetComponent<eng::RectTransform>()) {
-        // Beside the board, never over a cell of it (the piece and its outline stay clear).
-        eng::Vec2 at = ui->WorldToCanvas(where);
-        const eng::Rect board = ui->BoardRect();
-        if (board.w > 0) at.x = std::max(at.x, board.x + board.w + kNumberSize.x / 2 + 4);
-        const eng::Canvas* canvas = ui->canvasTf ? ui->canvasTf->GetComponent<eng::Canvas>() : nullptr;
-        if (canvas) at.x = std::min(at.x, canvas->referenceWidth / 2 - kNumberSize.x / 2);
-        // Its top stays under the lowest prop button, whatever the boss's height.
-        float foot = at.y + kLaneFoot;
-        if (auto* prop = Find<eng::RectTransform>("right/prop4"))
-            foot = std::min(foot, prop->CanvasRect().y - kLaneRise - kNumberSize.y / 2 - 4);
-        rt->sizeDelta = kNumberSize;
-        rt->anchoredPosition = {at.x, foot};
-    }
-    // A merged number pops to say another hit came.
+    // It pops at every hit, so a merged hit is seen to come.
     world().tweens().KillTweensOf(obj);
-    obj->SetLocalScale({1.25f, 1.25f, 1});
-    world().tweens().Play(eng::tw::Scale(obj, 1, 0.15f)).SetEase(eng::Ease::OutBack);
+    obj->SetLocalScale({1.15f, 1.15f, 1});
+    world().tweens().Play(eng::tw::Scale(obj, 1, 0.15f)).SetEase(eng::Ease::OutQuad);
 }
 
 std::vector<eng::GameObject*> MainUI::DamageNumbers() const {
@@ -388,16 +391,19 @@ void MainUI::FollowNumbers() {
     for (Number& n : numbers_) {
         eng::GameObject* o = n.obj.Get();
         if (!o || o->IsDestroyed()) continue;
-        const float age = float(now - n.born);
-        if (age >= kNumberLife) {
+        // Seconds since its last hit: it stands at the foot while hits may still merge, then climbs to the
+        // top and fades there.
+        const float quiet = float(now - n.born);
+        if (quiet >= kNumberRise + kNumberFade) {
             world().Destroy(o);
             continue;
         }
-        // The lane's foot is where it was placed at its last hit; it rises kLaneRise over kNumberRise.
-        const float rise = kLaneRise * eng::Evaluate(eng::Ease::OutQuad, std::min(1.0f, age / kNumberRise));
-        o->SetLocalPosition({0, rise, 0});
+        if (quiet >= kNumberRise) {
+            const float climb = eng::Evaluate(eng::Ease::OutQuad, std::min(1.0f, (quiet - kNumberRise) / kNumberClimb));
+            o->SetLocalPosition({0, std::max(o->LocalPosition().y, kLaneTop * climb), 0});
+        }
         if (auto* text = o->GetComponent<eng::Text>())
-            text->color.a = age <= kNumberRise ? 1.0f : 1.0f - (age - kNumberRise) / (kNumberLife - kNumberRise);
+            text->color.a = quiet <= kNumberRise ? 1.0f : 1.0f - (quiet - kNumberRise) / kNumberFade;
     }
     numbers_.erase(std::remove_if(numbers_.begin(), numbers_.end(),
                                   [](const Number& n) { return !n.obj.Get() || n.obj.Get()->IsDestroyed(); }),

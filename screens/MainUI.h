@@ -41,12 +41,12 @@ public:
     /// The power bar and its marker run down to empty (the boss has died).
     void DrainPower();
     /// A soldier's damage in the numbers' own lane over the boss (its world point `where`), beside the
-    /// board and under the attack's name and the prop buttons. Hits of the same damage coming faster than
-    /// a number can be read merge into one ("10 ×3"), which starts over from the foot of the lane.
+    /// board and under the prop buttons. Hits of the same damage coming faster than a number can be read
+    /// merge into it ("10 ×3"); once they stop, it climbs a place and fades, and the next stands below.
     void ShowDamage(int damage, eng::Vec3 where);
     /// The damage numbers on the screen now (for tests and the dump), oldest first.
     std::vector<eng::GameObject*> DamageNumbers() const;
-    /// Seconds a number rises, and within which a hit of the same damage merges into it.
+    /// Seconds within which a hit of the same damage merges into the last number.
     static constexpr float kNumberRise = 0.5f;
 
     /// A prop button: uses the prop, or at a count of 0 asks for a video that grants one.
@@ -101,7 +101,7 @@ private:
     std::shared_ptr<PropertyElement<int>> watched_[6];
     struct Number {
         eng::Ref<eng::GameObject> obj;
-        double born = 0;
+        double born = 0;  // the time of its last hit
         int damage = 0, count = 0;
     };
     std::vector<Number> numbers_;

@@ -65,9 +65,14 @@ std::string Teacher::ControlsText(PlayDevice device) {
     return "";
 }
 
-std::string Teacher::HintText() const {
+eng::GameObject* Teacher::HintObject() const {
     eng::GameObject* hint = hint_.Get();
-    if (!hint || hint->IsDestroyed()) return "";
+    return hint && !hint->IsDestroyed() ? hint : nullptr;
+}
+
+std::string Teacher::HintText() const {
+    eng::GameObject* hint = HintObject();
+    if (!hint) return "";
     eng::GameObject* label = hint->Find("Text");
     auto* text = label ? label->GetComponent<eng::Text>() : nullptr;
     return text ? text->text : "";

@@ -42,6 +42,8 @@ public:
     bool Waiting() const { return waiting_; }
     /// The hint on the screen now ("" when none).
     std::string HintText() const;
+    /// The hint's object while one is on the screen, else nullptr.
+    eng::GameObject* HintObject() const;
     const HintSettings& Settings() const { return settings_; }
     PlayDevice Device() const { return device_; }
     /// Every hint is to be seen again: the next level waits and teaches as the first did.

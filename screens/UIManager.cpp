@@ -98,10 +98,13 @@ void UIManager::ShowTip(const std::string& msg, hud::TipKind kind) {
     if (rt && board.w > 0) {
         // Over a level, in the lowest free place of the lane above the board: never over the piece, its
         // outline or the prop buttons, and never over another tip. It rises a little within its place.
-        while (std::any_of(tips_.begin(), tips_.end(), [slot](const ShownTip& t) { return t.slot == slot; })) ++slot;
+        while (
+            std::any_of(tips_.begin(), tips_.end(), [slot](const ShownTip& t) { return t.inLane && t.slot == slot; }))
+            ++slot;
         rt->sizeDelta.x = std::min(rt->sizeDelta.x, board.w - 2 * kLaneGap);
         rt->anchoredPosition = TipPlace(slot, rt->sizeDelta.y);
-        ui_tween::AnchorY(rt, rt->anchoredPosition.y + kTipRise, 1.0f);
+        // It rises by its own position, so that its place can move under it (ReserveLane).
+        world().tweens().Play(eng::tw::LocalMoveY(tip, kTipRise, 1.0f));
     } else if (rt) {
         ui_tween::AnchorY(rt, 200, 1.0f);
     } else {
@@ -131,13 +134,20 @@ void UIManager::ShowTip(const std::string& msg, hud::TipKind kind) {
     if (text) ui_tween::Fade(text, 0, 0.3f).SetDelay(0.88f);
     if (panel) ui_tween::FadeImage(panel, 0, 0.3f).SetDelay(0.88f);
     StartRoutine("TipLife", DestroyAfter(tip, 1.2));
-    tips_.push_back({tip, slot});
+    tips_.push_back({tip, slot, rt && board.w > 0});
 }
 
 void UIManager::PruneTips() const {
     tips_.erase(std::remove_if(tips_.begin(), tips_.end(),
                                [](const ShownTip& t) { return !t.obj.Get() || t.obj.Get()->IsDestroyed(); }),
                 tips_.end());
+}
+
+std::vector<eng::GameObject*> UIManager::TipObjects() const {
+    PruneTips();
+    std::vector<eng::GameObject*> out;
+    for (auto& shown : tips_) out.push_back(shown.obj.Get());
+    return out;
 }
 
 std::vector<std::string> UIManager::TipsOnScreen() const {
@@ -160,6 +170,16 @@ eng::Rect UIManager::BoardRect() const {
     const float cellW = (last.x - first.x) / float(Defines::ColCount - 1);
     const float cellH = (first.y - last.y) / float(Defines::RowCount - 1);
     return {first.x - cellW / 2, last.y - cellH / 2, last.x - first.x + cellW, first.y - last.y + cellH};
+}
+
+void UIManager::ReserveLane(float height) {
+    if (height == laneReserved_) return;
+    laneReserved_ = height;
+    // The tips standing in the lane make room for what now lies at its foot.
+    PruneTips();
+    for (const ShownTip& t : tips_)
+        if (auto* rt = t.obj.Get()->GetComponent<eng::RectTransform>(); rt && t.inLane)
+            rt->anchoredPosition = TipPlace(t.slot, rt->sizeDelta.y);
 }
 
 eng::Vec2 UIManager::TipPlace(int slot, float h) const {

@@ -10,6 +10,7 @@
 #include "screens/MainUI.h"
 #include "screens/Register.h"
 #include "screens/UIManager.h"
+#include "tests/support/CanvasBox.h"
 
 using namespace battle_test;
 
@@ -137,22 +138,14 @@ TEST_F(HudTest, DamageNumbersMergeWhenTheyComeFasterThanTheyCanBeReadAndKeepBesi
 
     // No number lies over the board or over a prop button.
     const eng::Rect board = UIManager::Instance()->BoardRect();
-    auto rectOf = [](eng::GameObject* o) {
-        eng::UiPlacement p;
-        EXPECT_TRUE(eng::PlaceInCanvas(*o, &p));
-        const eng::Vec2 a = p.toCanvas.Apply({p.rect.x, p.rect.y}),
-                        b = p.toCanvas.Apply({p.rect.x + p.rect.w, p.rect.y + p.rect.h});
-        return eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    };
-    auto apart = [](eng::Rect a, eng::Rect b) {
-        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-    };
+    using test_support::Apart;
+    auto rectOf = [](eng::GameObject* o) { return test_support::CanvasBox(*o); };
     for (int k = 0; k < 40; ++k) {
         Steps(1);
         for (eng::GameObject* n : hud->DamageNumbers()) {
-            EXPECT_TRUE(board.w <= 0 || apart(rectOf(n), board));
+            EXPECT_TRUE(board.w <= 0 || Apart(rectOf(n), board));
             for (int p = 1; p <= 4; ++p)
-                EXPECT_TRUE(apart(rectOf(n), rectOf(Widget("MainUI/right/prop" + std::to_string(p)))));
+                EXPECT_TRUE(Apart(rectOf(n), rectOf(Widget("MainUI/right/prop" + std::to_string(p)))));
         }
     }
 }

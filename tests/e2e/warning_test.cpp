@@ -21,6 +21,7 @@
 #include "engine/prefs/Prefs.h"
 #include "progress/SaveData.h"
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/ScriptedRun.h"
 
 namespace {
 
@@ -39,14 +40,7 @@ std::set<P*> Live(eng::World& w) {
 Tally PlayLevel(int level, uint64_t seed) {
     eng::log::SetStderr(false);
     e2e::TempDir dir;
-    {
-        eng::Prefs prefs(dir.path());
-        SaveData d;
-        d.Level = level;
-        d.Pericycle = 1;
-        d.ShowPericycle = 1;
-        prefs.SetString("saveData", d.ToJson());
-    }
+    e2e::StoreRecord(dir.path(), e2e::RecordAt(level));
     SessionConfig c;
     c.seed = seed;
     c.dataDir = dir.path();
