@@ -36,8 +36,8 @@ bool Seed(Options& o, const std::string& v, std::string* error) {
 bool Frames(Options& o, const std::string& v, std::string* error) {
     long n;
     if (!ParseWhole(v, &n) || n < 0 || n > kMaxScriptFrame)
-        return *error = "takes a whole number of steps from 0 to " + std::to_string(kMaxScriptFrame) + ", not \"" +
-                        v + "\"",
+        return *error =
+                   "takes a whole number of steps from 0 to " + std::to_string(kMaxScriptFrame) + ", not \"" + v + "\"",
                false;
     o.frames = n;
     return true;
@@ -68,7 +68,8 @@ const CommandLineFlag kFlags[] = {
     {"seed", "N", "seed of the game's random source (default: from the clock, printed at start)", Seed},
     {"data-dir", "DIR", "folder of the save record and the log (default: $XDG_DATA_HOME/velkaro)",
      PathValue<&Options::dataDir>},
-    {"assets", "DIR", "folder of the game's assets (default: ../share/velkaro beside the program;\n"
+    {"assets", "DIR",
+     "folder of the game's assets (default: ../share/velkaro beside the program;\n"
      "a dev or ASan build falls back to the source tree's assets/)",
      PathValue<&Options::assetDir>},
     {"start", nullptr, "skip the title: start the stored level at once, as the start button does",

@@ -8,9 +8,10 @@ namespace {
 
 // A value each flag accepts, and what it sets; a new flag needs its row here.
 const std::map<std::string, std::string> kGoodValue = {
-    {"seed", "7"},         {"data-dir", "/tmp/d"}, {"assets", "a"},          {"frames", "5"},
-    {"input", "in.txt"},   {"record", "r.txt"},    {"dump", "-"},            {"screenshot", "s.png"},
-    {"screenshot-size", "64x32"},                  {"ads", "skip"},
+    {"seed", "7"},   {"data-dir", "/tmp/d"},  {"assets", "a"},
+    {"frames", "5"}, {"input", "in.txt"},     {"record", "r.txt"},
+    {"dump", "-"},   {"screenshot", "s.png"}, {"screenshot-size", "64x32"},
+    {"ads", "skip"},
 };
 
 Options Parse(const std::vector<std::string>& args) {
@@ -51,8 +52,8 @@ TEST(Options, EveryFlagTakesBothFormsAndStopsAtTheDoubleDash) {
 }
 
 TEST(Options, ValuesLandWhereTheGameReadsThem) {
-    Options o = Parse({"--seed=7", "--frames", "5", "--screenshot-size=64x32", "--dump=-", "--headless", "-h",
-                       "--ads=nofill", "--"});
+    Options o = Parse(
+        {"--seed=7", "--frames", "5", "--screenshot-size=64x32", "--dump=-", "--headless", "-h", "--ads=nofill", "--"});
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.frames, 5);
     EXPECT_EQ(o.shotWidth, 64);
