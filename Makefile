@@ -19,8 +19,7 @@ build-release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 # The release build's program alone: warnings are errors there too, and GCC's optimiser (-O3) warns of
-# things the dev build's -O1 never sees. The asan build is compiled by clang, so make test (and CI)
-# compiles the game with both compilers.
+# things the dev build's -O1 never sees. CI builds it after make test.
 build-release-program: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target velkaro
@@ -38,7 +37,7 @@ tidy: deps
 play: build-release
 	./build/release/velkaro $(ARGS)
 
-test: format-check layer-check build-dev build-asan build-release-program
+test: format-check layer-check build-dev build-asan
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset dev -j $(JOBS)
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset asan -j $(JOBS)
 
@@ -49,7 +48,7 @@ package: build-release
 	@scripts/install-deps package
 	@rm -f build/release/velkaro_*.deb
 	@SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CHANGELOG.md) cpack --preset release >/dev/null
-	@lintian --fail-on error,warning --display-info --no-tag-display-limit build/release/velkaro_*.deb
+	@lintian --fail-on error,warning --display-info --tag-display-limit 0 build/release/velkaro_*.deb
 	@ls build/release/velkaro_*.deb
 
 bench: build-release

@@ -69,8 +69,8 @@ const CommandLineFlag kFlags[] = {
     {"data-dir", "DIR", "folder of the save record and the log (default: $XDG_DATA_HOME/velkaro)",
      PathValue<&Options::dataDir>},
     {"assets", "DIR",
-     "folder of the game's assets (default: ../share/velkaro beside the program;\n"
-     "a dev or ASan build falls back to the source tree's assets/)",
+     "folder of the game's assets (default: ../share/velkaro beside the program,\n"
+     "else share/velkaro in its own folder, as in a build folder)",
      PathValue<&Options::assetDir>},
     {"start", nullptr, "skip the title: start the stored level at once, as the start button does",
      Switch<&Options::start>},

@@ -30,7 +30,7 @@ std::vector<Display> Displays() {
 
 // The window's icon, for task bars and window lists: the desktop entry's artwork (icon.svg of the data
 // folder), drawn at 64 px. A window without it still plays; the log says why.
-void ShowIcon(SDL_Window* window) {
+[[maybe_unused]] void ShowIcon(SDL_Window* window) {
     std::string why = "no icon.svg in the data folders";
     for (const auto& folder : eng::DataFolders()) {
         std::error_code ec;
@@ -75,7 +75,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string* error, const std::opti
         *error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
-    ShowIcon(w->window_);
+#ifndef __EMSCRIPTEN__
+    ShowIcon(w->window_);  // the page has its own (the tab's)
+#endif
     // Made now, so the font opens beside the session's start; its SDL renderer comes with the first
     // paint, once the probe has answered.
     GameWindow* self = w.get();
