@@ -83,6 +83,8 @@ const CommandLineFlag kFlags[] = {
     {"screenshot-size", "WxH", "pixel size of a headless screenshot (default 540x1170)", ScreenshotSize},
     {"autoplay", nullptr, "let the computer play (soak runs; with --record it writes the replay)",
      Switch<&Options::autoplay>},
+    {"teach", nullptr, "teach as a window does: a new player's first level waits and shows hints",
+     Switch<&Options::teach>},
     {"ads", "MODE", "how rewarded videos end when no person is there: watch, skip, fail, nofill", Ads},
     {"help", nullptr, "this text", Switch<&Options::help>, 'h'},
     {"version", nullptr, "the version and the licences", Switch<&Options::version>},
