@@ -11,6 +11,7 @@
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
+#include "board/WarningLook.h"
 #include "engine/core/Checked.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -232,7 +233,13 @@ void MainUI::ShowIntent(const std::string& name, eng::Vec3 where) {
     }
     auto* label = intent->GetComponent<eng::Text>();
     if (!intent->ActiveSelf() || (label && label->text != name)) {
-        if (label) label->text = name;
+        if (label) {
+            label->text = name;
+            // In the warnings' colours, which a palette sets.
+            label->color = Warnings().intent;
+            label->outline = Warnings().intentEdge;
+            label->hasOutline = true;
+        }
         intent->SetActive(true);
         // It springs up over the boss's head.
         world().tweens().KillTweensOf(intent);
