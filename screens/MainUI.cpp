@@ -327,13 +327,9 @@ void MainUI::Update(float) {
     FollowHpGhost();
     // As in any desktop game, Escape (or a pad's Start) pauses and resumes; only over a level in play,
     // and not while another screen lies over the HUD.
-    const eng::Input& in = world().input();
-    if (!in.GetKeyDown(eng::Key::Escape) && !in.pad().GetButtonDown(eng::PadButton::Start)) return;
+    if (!world().input().actions().Pressed(eng::Action::Pause)) return;
     auto* ui = UIManager::Get();
-    if (!ui || !ui->Find("ControllerUI")) return;
-    for (const char* over :
-         {"StrengthenUI", "EnemyUI", "EnemyDesUI", "PericycleUI", "WinUI", "LossUI", "MsgUI", "SoundUI"})
-        if (ui->Find(over)) return;
+    if (!ui || !ui->Find("ControllerUI") || ui->AnyCoversHud()) return;
     eng::GameObject* bg = Find("bg");
     if (!bg) return;
     if (bg->ActiveSelf())
