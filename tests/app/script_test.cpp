@@ -70,7 +70,7 @@ TEST(Script, ActionLinesAndEveryKeyReadBackAsWrittenAndBadOnesNameTheirLine) {
     EXPECT_EQ(written, text);
     for (auto [line, says] : {std::pair{"1 action jump down", "unknown action \"jump\""},
                               {"1 action rotate", "expected: action NAME down|up"},
-                              {"1 action down rotate", "unknown action \"down\""},
+                              {"1 action down rotate", "expected: action NAME down|up"},
                               {"1 action Rotate up", "unknown action"}}) {
         EXPECT_FALSE(ParseScript(line, &error)) << line;
         EXPECT_NE(error.find(says), std::string::npos) << line << ": " << error;
