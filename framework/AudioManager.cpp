@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
+#include "framework/SettingsManager.h"
 
 namespace {
 std::shared_ptr<eng::AudioClip> LoadClip(eng::World& world, const std::string& name) {
@@ -35,7 +36,7 @@ void AudioManager::SetSettings(const SoundSettings& s) {
     if (s == settings_) return;
     settings_ = s;
     Apply();
-    if (eng::Prefs* prefs = world().prefs) prefs->SetValue(SoundSettings::kPrefsKey, settings_.ToJson());
+    if (eng::Prefs* prefs = world().prefs) settings_store::Store(*prefs, settings_.ToJson());
 }
 
 void AudioManager::ToggleMute() {

@@ -1,9 +1,12 @@
 #include "screens/ControllerUI.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "framework/EventMgr.h"
+#include "framework/SettingsManager.h"
 #include "progress/RoleManaager.h"
 #include "screens/UiTweens.h"
 
@@ -55,14 +58,17 @@ void ControllerUI::UpdateCtlPos() {
 }
 
 eng::Routine ControllerUI::onDowmCo(Direction dir) {
-    for (;;) {
+    // The player's timing: the second step after the delay, then one every repeat.
+    const MoveRepeat timing = dir == Direction::Down ? options::Current().softDrop : options::Current().move;
+    for (int wait = timing.delay;; wait = timing.repeat) {
         switch (dir) {
             case Direction::Right: EventMgr::Call(EventMgr::onRight); break;
             case Direction::Left: EventMgr::Call(EventMgr::onLeft); break;
             case Direction::Down: EventMgr::Call(EventMgr::onDown); break;
             default: break;
         }
-        co_await eng::Wait(0.1);
+        // In whole steps (as the game counts time), so that 100 ms is exactly the 0.1 s it always was.
+        co_await eng::Wait(std::round(wait * 60 / 1000.0) / 60.0);
     }
 }
 

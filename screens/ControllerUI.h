@@ -26,7 +26,8 @@ public:
     void End(eng::Action a);
     /// Places the five buttons at the stored positions of the player progress.
     void UpdateCtlPos();
-    /// Calls the hook of `dir` now and every 0.1 s after, until the screen's routines are stopped.
+    /// Calls the hook of `dir` now, again after the player's delay and then at the player's repeat (0.1 s
+    /// each unless set otherwise; the soft drop's own for Down), until the screen's routines are stopped.
     eng::Routine onDowmCo(Direction dir);  // name kept as stored and called
 
     // Pointer handlers of the buttons.

@@ -20,8 +20,8 @@
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
 #include "screens/LoginUI.h"
+#include "screens/OptionsUI.h"
 #include "screens/ScreenLinks.h"
-#include "screens/SoundUI.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -387,7 +387,7 @@ void MainUI::showStrengthen(bool _continue) {
 void MainUI::showSound() {
     PlaySound("btn");
     // Over the pause panel, where the level is already held still.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<SoundUI>("SoundUI");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<OptionsUI>("OptionsUI");
 }
 
 void MainUI::onSaveAndQuit() { world().RequestQuit(); }

@@ -210,6 +210,7 @@ void FocusSystem::Navigate(World& world, FocusScope& scope) {
     if (confirm) act.Claim(Action::Confirm);
     if (back) act.Claim(Action::Back);
 
+    if (scope.Listening()) return;
     if (step && !revealed) Move(scope, DirOf(*step));  // the first press only shows where the focus is
     if (confirm)
         Press(world, scope.Current());

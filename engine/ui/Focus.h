@@ -25,6 +25,10 @@ public:
     void SetBack(GameObject* widget) { back_ = widget; }
     /// Forgets every widget (a screen that rebuilds its list).
     void Clear();
+    /// While listening, the scope keeps the pad and the keys it would take but moves and presses nothing
+    /// (a screen waiting for the key to bind).
+    void SetListening(bool on) { listening_ = on; }
+    bool Listening() const { return listening_; }
 
     struct Item {
         Ref<GameObject> widget;
@@ -41,6 +45,7 @@ private:
     const Item* Find(const GameObject* widget) const;
     std::vector<Item> items_;
     Ref<GameObject> back_, current_;
+    bool listening_ = false;
 };
 
 /// Menus by game controller or keyboard, through the menus' actions: the moves (the d-pad, the left

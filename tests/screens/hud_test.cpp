@@ -5,12 +5,14 @@
 
 #include "battle/EnemyManager.h"
 #include "board/MapManager.h"
+#include "screens/BindUI.h"
 #include "screens/EnemyDesUI.h"
 #include "screens/EnemyUI.h"
 #include "screens/LoginUI.h"
 #include "screens/LossUI.h"
 #include "screens/MainUI.h"
 #include "screens/MsgUI.h"
+#include "screens/OptionsUI.h"
 #include "screens/PericycleUI.h"
 #include "screens/SetUI.h"
 #include "screens/SoundUI.h"
@@ -254,6 +256,8 @@ TEST_F(Hud, EscapeOverAScreenResumesOnlyWhenTheScreenDoesNotCoverTheHud) {
         {"LossUI", true, open.operator()<LossUI>("LossUI")},
         {"MsgUI", true, open.operator()<MsgUI>("MsgUI")},
         {"SoundUI", true, open.operator()<SoundUI>("SoundUI")},
+        {"OptionsUI", true, open.operator()<OptionsUI>("OptionsUI")},
+        {"BindUI", true, open.operator()<BindUI>("BindUI")},
         {"LoginUI", false, open.operator()<LoginUI>("LoginUI")},
         {"SetUI", false, open.operator()<SetUI>("SetUI")},
         {"MainUI", false, [this] { return static_cast<UIBase*>(hud); }},
