@@ -10,8 +10,6 @@ namespace {
 
 constexpr const char* kMotionNames[] = {"full", "reduced", "off"};
 static_assert(std::size(kMotionNames) == size_t(MotionLevel::Count));
-constexpr const char* kPaletteNames[] = {"default", "redgreen", "blueyellow", "highcontrast"};
-static_assert(std::size(kPaletteNames) == size_t(Palette::Count));
 
 void Add(std::string* problems, const std::string& what) {
     if (problems) *problems += (problems->empty() ? "" : "; ") + what;
@@ -118,7 +116,6 @@ MoveRepeat ReadRepeat(const char* delayKey, const char* repeatKey, eng::CheckedN
 }  // namespace
 
 const char* MotionLevelName(MotionLevel m) { return m < MotionLevel::Count ? kMotionNames[size_t(m)] : "?"; }
-const char* PaletteName(Palette p) { return p < Palette::Count ? kPaletteNames[size_t(p)] : "?"; }
 
 PlayerSettings PlayerSettings::FromJson(const nlohmann::json& j, std::string* problems) {
     PlayerSettings s;
@@ -142,15 +139,6 @@ PlayerSettings PlayerSettings::FromJson(const nlohmann::json& j, std::string* pr
         } else {
             Add(problems, "the motion is not an object");
         }
-    }
-    Named(j, "palette", kPaletteNames, s.palette, "the palette", problems);
-    if (auto it = j.find("textSize"); it != j.end()) {
-        const bool known = it->is_number_integer() && std::find(std::begin(kTextSizes), std::end(kTextSizes),
-                                                                it->get<int>()) != std::end(kTextSizes);
-        if (known)
-            s.textSize = it->get<int>();
-        else
-            Add(problems, "the text size " + eng::Describe(*it) + " is not 100, 125 or 150");
     }
     return s;
 }
@@ -178,7 +166,5 @@ nlohmann::json PlayerSettings::ToJson() const {
             {"motion",
              {{"shake", MotionLevelName(shake)},
               {"flash", MotionLevelName(flash)},
-              {"particles", MotionLevelName(particles)}}},
-            {"palette", PaletteName(palette)},
-            {"textSize", textSize}};
+              {"particles", MotionLevelName(particles)}}}};
 }

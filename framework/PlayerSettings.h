@@ -9,12 +9,8 @@
 /// run of them, a few particles), or none (a still camera, a tint that stays instead of a flash, no
 /// particles), every state change still shown.
 enum class MotionLevel { Full, Reduced, Off, Count };
-/// The colours of the board: the game's own, one whose piece kinds stay apart for red-green colour
-/// blindness, one for blue-yellow colour blindness, and high contrast.
-enum class Palette { Default, RedGreen, BlueYellow, HighContrast, Count };
 
 const char* MotionLevelName(MotionLevel m);  ///< "full", "reduced", "off"
-const char* PaletteName(Palette p);          ///< "default", "redgreen", "blueyellow", "highcontrast"
 
 /// A held move's timing: the first step at once, the second `delay` milliseconds later, then one
 /// every `repeat` milliseconds until it is let go; each taken to the nearest whole step of 1/60 s
@@ -28,23 +24,18 @@ struct MoveRepeat {
 };
 
 /// Everything else the player sets beside the sound (framework/SoundSettings.h): the bindings of the
-/// actions, the held moves' timing, the motion, the palette and the text size. Kept in the preference
+/// actions, the held moves' timing and the motion. Kept in the preference
 /// store's settings object beside the sound's members, never in the record. A member that is missing or
 /// wrong takes its default (`problems` says what was wrong, for one log line).
 struct PlayerSettings {
-    /// The larger text sizes of the HUD's and the tips' small texts, in percent.
-    static constexpr int kTextSizes[] = {100, 125, 150};
-
     eng::Bindings bindings = eng::Bindings::Defaults();
     MoveRepeat move;      ///< left and right
     MoveRepeat softDrop;  ///< the soft drop (the hard drop keeps its 0.3 s)
     MotionLevel shake = MotionLevel::Full, flash = MotionLevel::Full, particles = MotionLevel::Full;
-    Palette palette = Palette::Default;
-    int textSize = 100;
 
     /// From the whole settings object (the sound's members are not read here).
     static PlayerSettings FromJson(const nlohmann::json& settings, std::string* problems = nullptr);
-    /// The members this owns: {"controls", "handling", "motion", "palette", "textSize"}.
+    /// The members this owns: {"controls", "handling", "motion"}.
     nlohmann::json ToJson() const;
     /// The controls as stored: {"left": {"keys": ["A", "LEFT"], "buttons": ["dpleft"]}, ...}.
     static nlohmann::json BindingsToJson(const eng::Bindings& b);

@@ -40,15 +40,6 @@ std::string OptionsUI::MotionText(MotionLevel m) {
     }
 }
 
-std::string OptionsUI::PaletteText(Palette p) {
-    switch (p) {
-        case Palette::Default: return Tr("默认");
-        case Palette::RedGreen: return Tr("红绿色弱");
-        case Palette::BlueYellow: return Tr("蓝黄色弱");
-        default: return Tr("高对比度");
-    }
-}
-
 void OptionsUI::Awake() {
     auto row = [this](const char* name, std::function<void()> fn) {
         OnButton(std::string(kRows) + name + "/value", std::move(fn));
@@ -70,16 +61,13 @@ void OptionsUI::Awake() {
     row("shake", [this] { Change([](PlayerSettings& s) { s.shake = NextOf(s.shake); }); });
     row("flash", [this] { Change([](PlayerSettings& s) { s.flash = NextOf(s.flash); }); });
     row("particles", [this] { Change([](PlayerSettings& s) { s.particles = NextOf(s.particles); }); });
-    row("palette", [this] { Change([](PlayerSettings& s) { s.palette = NextOf(s.palette); }); });
-    row("textSize",
-        [this] { Change([](PlayerSettings& s) { s.textSize = NextOf(PlayerSettings::kTextSizes, s.textSize); }); });
     OnButton(std::string(kRows) + "btnReturn", [this] {
         PlaySound("btn");
         Close();
     });
     std::vector<std::string> focus;
-    for (const char* name : {"bind", "sound", "moveDelay", "moveRepeat", "softDropDelay", "softDropRepeat", "shake",
-                             "flash", "particles", "palette", "textSize"})
+    for (const char* name :
+         {"bind", "sound", "moveDelay", "moveRepeat", "softDropDelay", "softDropRepeat", "shake", "flash", "particles"})
         focus.push_back(std::string(kRows) + name + "/value");
     focus.push_back(std::string(kRows) + "btnReturn");
     SetFocus(focus, std::string(kRows) + "btnReturn");
@@ -113,6 +101,4 @@ void OptionsUI::Refresh() {
     value("shake", MotionText(shown_.shake));
     value("flash", MotionText(shown_.flash));
     value("particles", MotionText(shown_.particles));
-    value("palette", PaletteText(shown_.palette));
-    value("textSize", std::to_string(shown_.textSize) + "%");
 }

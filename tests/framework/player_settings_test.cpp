@@ -12,8 +12,6 @@ TEST(PlayerSettings, ReadAsStoredWithTheDefaultsForWhatIsWrong) {
     turned.softDrop = {50, 17};
     turned.shake = MotionLevel::Off;
     turned.flash = MotionLevel::Reduced;
-    turned.palette = Palette::BlueYellow;
-    turned.textSize = 150;
     PlayerSettings fastMove;
     fastMove.move.delay = 60;
     struct Case {
@@ -29,8 +27,7 @@ TEST(PlayerSettings, ReadAsStoredWithTheDefaultsForWhatIsWrong) {
         {"a delay out of range", {{"handling", {{"moveDelay", 5}, {"moveRepeat", 1000}}}}, {}, "moveDelay"},
         {"a delay not whole", {{"handling", {{"moveDelay", 60.5}}}}, {}, "moveDelay"},
         {"an unknown motion", {{"motion", {{"shake", "wild"}}}}, {}, "full, reduced, off"},
-        {"an unknown palette", {{"palette", 3}}, {}, "the palette 3"},
-        {"a text size between", {{"textSize", 110}}, {}, "110"},
+        {"a motion not a name", {{"motion", {{"flash", 3}}}}, {}, "the flashes 3"},
         {"an unknown key", {{"controls", {{"rotate", {{"keys", {"W", "NOPE"}}}}}}}, {}, "\"NOPE\""},
         {"a reserved key", {{"controls", {{"rotate", {{"keys", {"Q"}}}}}}}, {}, "\"Q\""},
         {"too many keys", {{"controls", {{"left", {{"keys", {"A", "B", "C", "E"}}}}}}}, {}, "at most 3"},
@@ -53,11 +50,11 @@ class SettingsStore : public FrameworkTestWorld {};
 }  // namespace
 
 TEST_F(SettingsStore, AChangeIsInForceAtOnceAndStoredBesideTheSoundAndTheSoundKeepsIt) {
-    prefs->SetValue(SoundSettings::kPrefsKey, {{"music", 20}, {"palette", "highcontrast"}});
+    prefs->SetValue(SoundSettings::kPrefsKey, {{"music", 20}, {"motion", {{"shake", "off"}}}});
     MakeSettings();
     MakeAudio();
     ASSERT_NE(SettingsManager::Instance, nullptr);
-    EXPECT_EQ(options::Current().palette, Palette::HighContrast);
+    EXPECT_EQ(options::Current().shake, MotionLevel::Off);
     PlayerSettings s = options::Current();
     ASSERT_TRUE(s.bindings.BindKey(eng::Action::HardDrop, 0, eng::Key::J));
     options::Set(s);
@@ -65,6 +62,6 @@ TEST_F(SettingsStore, AChangeIsInForceAtOnceAndStoredBesideTheSoundAndTheSoundKe
     sound::SetSettings({40, 90, false});
     const nlohmann::json stored = prefs->GetValue(SoundSettings::kPrefsKey);
     EXPECT_EQ(stored["music"], 40);
-    EXPECT_EQ(stored["palette"], "highcontrast");
+    EXPECT_EQ(stored["motion"]["shake"], "off");
     EXPECT_EQ(stored["controls"]["harddrop"]["keys"][0], "J");
 }

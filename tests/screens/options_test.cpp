@@ -48,8 +48,6 @@ TEST_F(Options, OpenedFromTheTitleAndThePausePanelEachValueStepsRoundItsChoices)
         {"shake", {"完整", "减弱", "关闭", "完整"}},
         {"flash", {"完整", "减弱", "关闭", "完整"}},
         {"particles", {"完整", "减弱", "关闭", "完整"}},
-        {"palette", {"默认", "红绿色弱", "蓝黄色弱", "高对比度", "默认"}},
-        {"textSize", {"100%", "125%", "150%", "100%"}},
     };
     for (const Row& r : table) {
         for (size_t i = 0; i < r.shown.size(); ++i) {
@@ -58,8 +56,8 @@ TEST_F(Options, OpenedFromTheTitleAndThePausePanelEachValueStepsRoundItsChoices)
         }
     }
     EXPECT_EQ(options::Current(), PlayerSettings{}) << "each once round: the defaults again";
-    Click(rows + "textSize/value");
-    EXPECT_EQ(options::Current().textSize, 125) << "in force at once";
+    Click(rows + "shake/value");
+    EXPECT_EQ(options::Current().shake, MotionLevel::Reduced) << "in force at once";
     Click(rows + "btnReturn");
     EXPECT_EQ(ui().GetUI<OptionsUI>("OptionsUI"), nullptr);
 
@@ -68,7 +66,7 @@ TEST_F(Options, OpenedFromTheTitleAndThePausePanelEachValueStepsRoundItsChoices)
     EXPECT_EQ(TextAt("MainUI/bg/content/btnSound/Text"), "设置");
     Click("MainUI/bg/content/btnSound");
     ASSERT_NE(ui().GetUI<OptionsUI>("OptionsUI"), nullptr);
-    EXPECT_EQ(TextAt(rows + "textSize/value/Text"), "125%");
+    EXPECT_EQ(TextAt(rows + "shake/value/Text"), "减弱");
     Click(rows + "sound/value");
     EXPECT_NE(ui().Find("SoundUI"), nullptr) << "the sound panel from the options";
 }
