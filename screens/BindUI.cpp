@@ -28,7 +28,7 @@ std::string BindUI::KeyLabel(eng::Key k) {
         case K::Up: return Tr("方向上");
         case K::Down: return Tr("方向下");
         case K::Return: return Tr("回车");
-        case K::KpEnter: return Tr("小键盘回车");
+        case K::KpEnter: return "KP" + Tr("回车");
         case K::Backspace: return Tr("退格");
         case K::Escape: return "Esc";
         default: return eng::KeyName(k);
@@ -46,7 +46,11 @@ std::string BindUI::ButtonLabel(eng::PadButton b) {
         case B::RightShoulder: return "RB";
         case B::Start: return "Start";
         case B::Back: return "Back";
-        default: return eng::PadButtonName(b);  // a, b, x, y
+        case B::A: return "A";
+        case B::B: return "B";
+        case B::X: return "X";
+        case B::Y: return "Y";
+        default: return eng::PadButtonName(b);
     }
 }
 

@@ -20,7 +20,7 @@ public:
     void Listen(eng::Action action, size_t slot, bool pad);
     bool Listening() const { return wait_.has_value(); }
 
-    /// How a key or a pad button is shown on a cell ("空格", "A", "十字左").
+    /// How a key or a pad button is shown on a cell ("空格", "W", "十字左", "A").
     static std::string KeyLabel(eng::Key k);
     static std::string ButtonLabel(eng::PadButton b);
 

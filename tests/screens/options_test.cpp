@@ -102,7 +102,7 @@ TEST_F(Options, ABindingIsMadeByPressingTheKeyAndThePadButtonAndResetPutsTheDefa
     EXPECT_EQ(TextAt(cells + "rotate/key0/Text"), "W");
     Click(cells + "harddrop/pad0");
     Pad(eng::PadButton::Y);
-    EXPECT_EQ(TextAt(cells + "harddrop/pad0/Text"), "y");
+    EXPECT_EQ(TextAt(cells + "harddrop/pad0/Text"), "Y");
     const eng::Bindings& bound = w->input().actions().bindings();
     EXPECT_EQ(bound.ActionsOf(eng::PadButton::Y), std::vector<eng::Action>{eng::Action::HardDrop});
     EXPECT_EQ(bound.ActionsOf(eng::Key::Down), (std::vector<eng::Action>{eng::Action::Rotate, eng::Action::MenuDown}));
