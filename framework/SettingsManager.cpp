@@ -5,26 +5,14 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "framework/HintSettings.h"
 #include "framework/SoundSettings.h"
-
-namespace settings_store {
-
-nlohmann::json Stored(const eng::Prefs& prefs) { return prefs.GetValue(SoundSettings::kPrefsKey); }
-
-void Store(eng::Prefs& prefs, const nlohmann::json& members) {
-    nlohmann::json all = Stored(prefs);
-    if (!all.is_object()) all = nlohmann::json::object();
-    for (auto& [key, value] : members.items()) all[key] = value;
-    prefs.SetValue(SoundSettings::kPrefsKey, all);
-}
-
-}  // namespace settings_store
 
 void SettingsManager::Awake() {
     SingleBase::Awake();
     if (eng::Prefs* prefs = world().prefs) {
         std::string problems;
-        settings_ = PlayerSettings::FromJson(settings_store::Stored(*prefs), &problems);
+        settings_ = PlayerSettings::FromJson(prefs->GetValue(SoundSettings::kPrefsKey), &problems);
         if (!problems.empty())
             eng::log::Warning("prefs: the settings in " + prefs->FilePath() + ": " + problems +
                               "; using the defaults for those");
@@ -47,7 +35,7 @@ void SettingsManager::SetSettings(const PlayerSettings& s) {
     if (s == settings_) return;
     settings_ = s;
     Apply();
-    if (eng::Prefs* prefs = world().prefs) settings_store::Store(*prefs, settings_.ToJson());
+    if (eng::Prefs* prefs = world().prefs) settings_store::Merge(*prefs, settings_.ToJson());
 }
 
 namespace options {

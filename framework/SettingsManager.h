@@ -2,19 +2,6 @@
 #include "framework/PlayerSettings.h"
 #include "framework/SingleBase.h"
 
-namespace eng {
-class Prefs;
-}
-
-/// The preference store's settings object, shared by the sound and the player's other settings: each
-/// writes only its own members, so neither loses the other's.
-namespace settings_store {
-/// The stored settings object, or null.
-nlohmann::json Stored(const eng::Prefs& prefs);
-/// Writes `members` (an object) into the stored settings object, keeping its other members.
-void Store(eng::Prefs& prefs, const nlohmann::json& members);
-}  // namespace settings_store
-
 /// Holds the player's settings beside the sound's (PlayerSettings): read from the preference store when
 /// the world is built, the bindings given to the action map at once, stored again when they change.
 class SettingsManager : public SingleBase<SettingsManager> {

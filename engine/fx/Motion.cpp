@@ -24,12 +24,12 @@ Motion& MotionOf(World& world) {
     return *world.AddSystem(std::make_unique<Motion>());
 }
 
-bool Flash(World& world, SpriteRenderer& sprite, float seconds) {
+bool Flash(World& world, SpriteRenderer& sprite, float seconds, float strength) {
     if (!MotionOf(world).TakeFlash(world.Time())) return false;
-    sprite.flash = 1;
+    sprite.flash = strength;
     Ref<SpriteRenderer> ref(&sprite);
-    world.tweens().Play(std::make_unique<Tween>(&sprite.gameObject(), seconds, nullptr, [ref](float p) {
-        if (auto* s = ref.Get()) s->flash = 1 - p;
+    world.tweens().Play(std::make_unique<Tween>(&sprite.gameObject(), seconds, nullptr, [ref, strength](float p) {
+        if (auto* s = ref.Get()) s->flash = strength * (1 - p);
     }));
     return true;
 }

@@ -34,8 +34,8 @@ private:
 /// The world's motion settings (made, at full, the first time they are asked for).
 Motion& MotionOf(World& world);
 
-/// A white flash of `sprite` fading over `seconds`, when Motion lets one begin now; false (nothing
-/// changed) when it does not.
-bool Flash(World& world, SpriteRenderer& sprite, float seconds);
+/// A white flash of `sprite` (at `strength`, 0..1) fading over `seconds`, when Motion lets one begin now;
+/// false (nothing changed) when it does not.
+bool Flash(World& world, SpriteRenderer& sprite, float seconds, float strength = 1);
 
 }  // namespace eng::fx
