@@ -6,6 +6,7 @@
 #include "screens/Hud.h"
 #include "screens/MainUI.h"
 #include "screens/MsgUI.h"
+#include "screens/OptionsUI.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SetUI.h"
 #include "screens/SoundUI.h"
@@ -18,7 +19,8 @@ void LoginUI::Awake() {
     OnButton("bg/clearBtn", [this] { onClearBtn(); });
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
-    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn"});
+    OnButton("bg/optionsBtn", [this] { onOptionsBtn(); });
+    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn", "bg/optionsBtn"});
     if (auto* role = RoleManaager::Instance(); role && role->HasSaveData()) SetText("bg/startBtn/Text", "继续游戏");
 }
 
@@ -39,6 +41,11 @@ void LoginUI::onQuitBtn() { world().RequestQuit(); }
 void LoginUI::onSetBtn() {
     PlaySound("btn");
     UIManager::Instance()->ShowUI<SetUI>("SetUI");
+}
+
+void LoginUI::onOptionsBtn() {
+    PlaySound("btn");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<OptionsUI>("OptionsUI");
 }
 
 void LoginUI::onSoundBtn() {
