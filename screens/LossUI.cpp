@@ -58,7 +58,10 @@ void LossUI::ShowAdvice() {
     if (Teacher* teacher = Teacher::Of(world()); teacher && teacher->TakeFirstDefeat())
         advice = Tr("怪物一关比一关强：血更多，出招更快");
     const bool upgrade = CanBuyUpgrade();
-    if (upgrade) advice += (advice.empty() ? "" : "\n") + Tr("金币够升级勇士了：点上面的勇士强化");
+    if (upgrade) {
+        if (!advice.empty()) advice += '\n';
+        advice += Tr("金币够升级勇士了：点上面的勇士强化");
+    }
     if (eng::GameObject* hint = Find("bg/hint")) hint->SetActive(!advice.empty());
     if (!advice.empty()) SetText("bg/hint", advice);
     beat_ = upgrade ? Find("bg/btnStrengthen") : nullptr;
