@@ -59,7 +59,7 @@ void ParticleBurst::Emit(int n) {
     // The player's share of them (a burst reduced keeps one at least, to show where it was).
     const float share = fx::MotionOf(world()).particleShare;
     if (share <= 0) return;
-    if (share < 1) n = std::max(1, int(float(n) * share + 0.5f));
+    if (share < 1) n = std::max(1, int(std::lround(float(n) * share)));
     if (!picture_ && !sprite.empty() && world().resources) picture_ = world().resources->LoadSprite(sprite);
     Random& rng = world().FxRng();
     for (int i = 0; i < n; ++i) {
