@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
+#include "engine/text/Text.h"
 #include "framework/GameContext.h"
 #include "framework/SimpleFactory.h"
 #include "progress/GameConfig.h"
@@ -113,11 +114,13 @@ PropertyElement<int>* RoleManaager::PropCount(int index) const {
 }
 
 std::string RoleManaager::getPropName(int index) {
+    using eng::text::N_;
+    // box: TipUI Text
     switch (index) {
-        case 1: return "炸弹";
-        case 2: return "冰冻";
-        case 3: return "减速";
-        case 4: return "锤子";
+        case 1: return N_("炸弹");
+        case 2: return N_("冰冻");
+        case 3: return N_("减速");
+        case 4: return N_("锤子");
         default: return "";
     }
 }

@@ -2,6 +2,7 @@
 
 #include "board/GameManager.h"
 #include "engine/core/World.h"
+#include "engine/text/Text.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
 #include "screens/MainUI.h"
@@ -19,7 +20,7 @@ void LoginUI::Awake() {
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
     SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn"});
-    if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) SetText("bg/startBtn/Text", "继续游戏");
+    if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) SetText("bg/startBtn/Text", eng::text::Say("继续游戏"));
 }
 
 void LoginUI::onStartBtn() {
@@ -52,7 +53,8 @@ void LoginUI::onClearBtn() {
     MsgUI* dialog = ui ? ui->ShowUI<MsgUI>("MsgUI") : nullptr;
     if (!dialog) return;
     dialog->Init(
-        "是否清档？",
+        // box: MsgUI bg/content/des
+        eng::text::Say("是否清档？"),
         [] {
             if (auto* role = RoleManaager::Instance) {
                 role->Init();

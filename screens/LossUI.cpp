@@ -5,6 +5,7 @@
 #include "ads/SDKManager.h"
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
+#include "engine/text/Text.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
 #include "screens/MainUI.h"
@@ -32,7 +33,8 @@ void LossUI::RemoveEvent() { RemoveHandlers(); }
 
 void LossUI::InitReward(int _goldNum) {
     if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
-    if (auto* role = RoleManaager::Instance) SetText("bg/score", "得分：" + std::to_string(role->Score->Value()));
+    // box: LossUI bg/score
+    if (auto* role = RoleManaager::Instance) SetText("bg/score", eng::text::Say("得分：{0}", {std::to_string(role->Score->Value())}));
     SetText("bg/grid/gold/Num", std::to_string(_goldNum));
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Layout.h"
 #include "framework/AudioManager.h"
@@ -55,7 +56,8 @@ void MainUI::Awake() {
              "bg/content/btnReturn");
 
     if (auto* role = RoleManaager::Instance) {
-        SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
+        // box: MainUI up/label/levelTxt
+        SetText("up/label/levelTxt", eng::text::Say("level:{0}", {std::to_string(role->Level())}));
         SetText("up/scoreTxt", std::to_string(role->Score->Value()));
     }
 
@@ -120,8 +122,10 @@ void MainUI::Show() {
 void MainUI::UpdateLevel() {
     auto* role = RoleManaager::Instance;
     if (role) {
-        SetText("up/label/pericycleTxt", std::to_string(role->Pericycle->Value()) + "周目");
-        SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
+        // box: MainUI up/label/pericycleTxt
+        SetText("up/label/pericycleTxt", eng::text::Say("{0}周目", {std::to_string(role->Pericycle->Value())}));
+        // box: MainUI up/label/levelTxt
+        SetText("up/label/levelTxt", eng::text::Say("level:{0}", {std::to_string(role->Level())}));
     }
     if (hpImg) hpImg->fillAmount = 1;
     if (hpGhost) hpGhost->fillAmount = 1;
@@ -227,8 +231,8 @@ void MainUI::ShowIntent(const std::string& name, eng::Vec3 where) {
         return;
     }
     auto* label = intent->GetComponent<eng::Text>();
-    if (!intent->ActiveSelf() || (label && label->text != name)) {
-        if (label) label->text = name;
+    if (!intent->ActiveSelf() || (label && label->text != eng::text::Tr(name))) {
+        if (label) label->Show(eng::text::Say(name));
         intent->SetActive(true);
         // It springs up over the boss's head.
         world().tweens().KillTweensOf(intent);
@@ -280,7 +284,10 @@ void MainUI::PunchScore() {
     }
 }
 
-void MainUI::UpdateScore(int value) { SetText("up/score/Text", "得分：" + std::to_string(value)); }
+void MainUI::UpdateScore(int value) {
+    // box: MainUI up/score/Text
+    SetText("up/score/Text", eng::text::Say("得分：{0}", {std::to_string(value)}));
+}
 
 void MainUI::UpdateGold(int value) { SetText("up/Gold/Text", std::to_string(value)); }
 
@@ -318,7 +325,9 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
             auto* r = RoleManaager::Instance;
             if (!r) return;
             if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(eng::SaturatingAdd(c->Value(), 1));
-            hud::Tip("获得道具：" + RoleManaager::getPropName(index), hud::TipKind::Success);
+            // box: TipUI Text
+            hud::Tip(eng::text::Say("获得道具：{0}", {eng::text::Tr(RoleManaager::getPropName(index))}),
+                     hud::TipKind::Success);
         },
         [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });
 }

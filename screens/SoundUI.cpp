@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/text/Text.h"
 #include "framework/AudioManager.h"
 
 void SoundUI::Awake() {
@@ -60,5 +61,6 @@ void SoundUI::Refresh() {
     };
     row("bg/content/music", shown_.music);
     row("bg/content/effects", shown_.effects);
-    SetText("bg/content/btnMute/Text", shown_.muted ? "静音：开" : "静音：关");
+    // box: SoundUI bg/content/btnMute/Text
+    SetText("bg/content/btnMute/Text", shown_.muted ? eng::text::Say("静音：开") : eng::text::Say("静音：关"));
 }

@@ -3,6 +3,7 @@
 #include "board/GameManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
 #include "framework/AudioManager.h"
 #include "screens/UIManager.h"
 
@@ -97,6 +98,10 @@ bool UIBase::OnButton(const std::string& path, std::function<void()> fn) {
 
 void UIBase::SetText(const std::string& path, const std::string& text) {
     if (auto* t = Find<eng::Text>(path)) t->text = text;
+}
+
+void UIBase::SetText(const std::string& path, eng::text::Phrase phrase) {
+    if (auto* t = Find<eng::Text>(path)) t->Show(std::move(phrase));
 }
 
 void UIBase::SetFocus(const std::vector<std::string>& paths, const std::string& back, bool frames) {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/text/Text.h"
 #include "engine/ui/Ui.h"
 #include "screens/UIEventTrigger.h"
 
@@ -64,8 +65,11 @@ protected:
     void RemoveHandlers();
     /// Adds a click listener to the Button at `path`; false (logged) when there is none.
     bool OnButton(const std::string& path, std::function<void()> fn);
-    /// Sets the label at `path` when there is one.
+    /// Sets the label at `path` when there is one, to `text` as it is (a number, a name).
     void SetText(const std::string& path, const std::string& text);
+    /// Shows `phrase` in the label at `path` when there is one, in the language in force and again in
+    /// another when the language changes (eng::Text::Show).
+    void SetText(const std::string& path, eng::text::Phrase phrase);
     /// The widgets (child paths) a game controller moves the focus between on this screen, the first
     /// focused first, and the one its B button presses (empty: none); `frames` false draws no focus frame
     /// (a widget as large as the screen). Replaces an earlier list.
