@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check layer-check tidy play test bench package perf fuzz build-dev build-asan build-release web-deps web test-web bench-web clean
+.PHONY: deps format-check layer-check tidy pot play test bench package perf fuzz build-dev build-asan build-release web-deps web test-web bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,12 @@ layer-check:
 # clang-tidy over the game, its tools and benchmarks: a few minutes, so not part of `make test`.
 tidy: deps
 	@JOBS=$(JOBS) scripts/tidy
+
+# The catalogues' template from the sources, layouts and boss files, and every po/*.po brought up to it
+# (new texts untranslated, changed ones fuzzy: the catalogue test names them until they are translated).
+pot:
+	@scripts/make-pot
+	@for po in po/*.po; do msgmerge --quiet --update --backup=none --no-wrap --add-location=file $$po po/velkaro.pot; done
 
 play: build-release
 	./build/release/velkaro $(ARGS)

@@ -19,10 +19,12 @@
 #include "engine/adkit/OfflineAdKit.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
+#include "engine/text/Text.h"
 #include "engine/ui/Ui.h"
 #include "framework/AudioManager.h"
 #include "framework/GameContext.h"
 #include "framework/GameWorld.h"
+#include "framework/Language.h"
 #include "framework/Register.h"
 #include "progress/Register.h"
 #include "progress/RoleManaager.h"
@@ -63,6 +65,8 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     world_->audio = audio_.get();
     world_->prefs = prefs_;
     world_->headless = config.headless;
+    // Before anything is built, so every label is made in the language of the run.
+    language::Use(language::Choose(config.language, prefs_, language::Shipped(*resources_)), *resources_);
     SetGameWorld(world_.get());
     eng::InstallEngineSystems(*world_);
     // After the engine's systems, so the kit's events arrive after this step's pointer input.
@@ -234,6 +238,7 @@ nlohmann::json GameSession::Dump() const {
     nlohmann::json effects = nlohmann::json::array();
     for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
     d["effects"] = effects;
+    d["language"] = eng::text::Language();
     d["settings"] = AudioManager::Instance ? AudioManager::Instance->Settings().ToJson() : nlohmann::json(nullptr);
     d["routines"] = world_->routines().Count();
     auto* focus = world_->GetSystem<eng::FocusSystem>();

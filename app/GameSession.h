@@ -22,6 +22,7 @@ struct SessionConfig {
     std::string dataDir;        ///< the save record's folder; created when missing
     std::string assetDir;       ///< empty: the source tree's asset folder
     std::string ads = "watch";  ///< how the offline kit's videos end without a window (--ads)
+    std::string language;       ///< --lang: "zh", "en"; empty: the player's setting, else the environment's
     /// Makes the world's ad kit (tests give a scripted one); empty: the offline kit.
     std::function<std::unique_ptr<eng::AdKit>(eng::World&)> makeAdKit;
     /// The program's preference store, when it opened one before the session (the window reads its

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <algorithm>
+
 #include "app/Script.h"
 #include "engine/core/Checked.h"
 
@@ -23,6 +25,8 @@ Velkaro: a falling-block puzzle joined to a boss fight.
   --screenshot-size WxH pixel size of a headless screenshot (default 540x1170)
   --autoplay            let the computer play (soak runs; with --record it writes the replay)
   --ads MODE            how rewarded videos end when no person is there: watch, skip, fail, nofill
+  --lang CODE           the language of the game's texts for this run: zh (Chinese) or en (English)
+                        (default: the one chosen in the game, else the environment's locale)
   --help                this text
   --version             the version
 )";
@@ -106,6 +110,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(&o.ads)) return std::nullopt;
             if (o.ads != "watch" && o.ads != "skip" && o.ads != "fail" && o.ads != "nofill") {
                 *error = "--ads takes watch, skip, fail or nofill, not \"" + o.ads + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--lang") {
+            if (!value(&o.language)) return std::nullopt;
+            const bool code =
+                o.language.size() >= 2 && o.language.size() <= 3 &&
+                std::all_of(o.language.begin(), o.language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+            if (!code) {
+                *error = "--lang takes a language code such as zh or en, not \"" + o.language + "\"";
                 return std::nullopt;
             }
         } else {

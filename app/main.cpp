@@ -1,6 +1,7 @@
 // The velkaro program: the window and its frame loop, or the same game headless.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -14,6 +15,8 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/res/Resources.h"
+#include "framework/Language.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/PageRun.h"
 #endif
@@ -66,6 +69,15 @@ int main(int argc, char** argv) {
     cfg.dataDir = *dataDir;
     cfg.assetDir = inputs->assetDir;
     cfg.ads = opt.ads;
+    cfg.language = opt.language;
+    if (!opt.language.empty()) {
+        const std::vector<std::string> shipped = language::Shipped(eng::Resources(inputs->assetDir));
+        if (std::find(shipped.begin(), shipped.end(), opt.language) == shipped.end()) {
+            std::string known;
+            for (const std::string& code : shipped) known += (known.empty() ? "" : ", ") + code;
+            return Fail("--lang " + opt.language + ": this game speaks " + known);
+        }
+    }
 
     std::unique_ptr<eng::Prefs> prefs;  // declared before the session: it outlives it
     std::unique_ptr<GameWindow> window;

@@ -290,8 +290,14 @@ void GameManager::ShowClear(const std::vector<int>& rows, const rules::Grid& bef
     hud::PunchScore();
     // Our own names for two, three and four rows at once.
     using eng::text::N_;
-    // box: Banner
-    static const char* const kBanners[] = {N_("双消"), N_("三消"), N_("四消")};
+    static const char* const kBanners[] = {
+        // box: Banner
+        N_("双消"),
+        // box: Banner
+        N_("三消"),
+        // box: Banner
+        N_("四消"),
+    };
     static constexpr eng::Color kColours[] = {{0.55f, 1, 0.75f, 1}, {1, 0.78f, 0.3f, 1}, {1, 0.45f, 0.85f, 1}};
     const size_t n = rows.size();
     if (n < 2 || n > 4) return;

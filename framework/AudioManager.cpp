@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
 #include "framework/Managers.h"
+#include "framework/Settings.h"
 
 namespace {
 std::shared_ptr<eng::AudioClip> LoadClip(eng::World& world, const std::string& name) {
@@ -36,7 +37,7 @@ void AudioManager::SetSettings(const SoundSettings& s) {
     if (s == settings_) return;
     settings_ = s;
     Apply();
-    if (eng::Prefs* prefs = world().prefs) prefs->SetValue(SoundSettings::kPrefsKey, settings_.ToJson());
+    if (eng::Prefs* prefs = world().prefs) settings::Store(*prefs, settings_.ToJson());
 }
 
 void AudioManager::ToggleMute() {

@@ -115,11 +115,14 @@ PropertyElement<int>* RoleManaager::PropCount(int index) const {
 
 std::string RoleManaager::getPropName(int index) {
     using eng::text::N_;
-    // box: TipUI Text
     switch (index) {
+        // box: TipUI Text
         case 1: return N_("炸弹");
+        // box: TipUI Text
         case 2: return N_("冰冻");
+        // box: TipUI Text
         case 3: return N_("减速");
+        // box: TipUI Text
         case 4: return N_("锤子");
         default: return "";
     }

@@ -20,7 +20,9 @@ void LoginUI::Awake() {
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
     SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn"});
-    if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) SetText("bg/startBtn/Text", eng::text::Say("继续游戏"));
+    if (auto* role = RoleManaager::Instance; role && role->HasSaveData())
+        // box: LoginUI bg/startBtn/Text
+        SetText("bg/startBtn/Text", eng::text::Say("继续游戏"));
 }
 
 void LoginUI::onStartBtn() {

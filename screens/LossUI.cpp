@@ -34,7 +34,8 @@ void LossUI::RemoveEvent() { RemoveHandlers(); }
 void LossUI::InitReward(int _goldNum) {
     if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
     // box: LossUI bg/score
-    if (auto* role = RoleManaager::Instance) SetText("bg/score", eng::text::Say("得分：{0}", {std::to_string(role->Score->Value())}));
+    if (auto* role = RoleManaager::Instance)
+        SetText("bg/score", eng::text::Say("得分：{0}", {std::to_string(role->Score->Value())}));
     SetText("bg/grid/gold/Num", std::to_string(_goldNum));
 }
 

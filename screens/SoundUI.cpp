@@ -61,6 +61,10 @@ void SoundUI::Refresh() {
     };
     row("bg/content/music", shown_.music);
     row("bg/content/effects", shown_.effects);
-    // box: SoundUI bg/content/btnMute/Text
-    SetText("bg/content/btnMute/Text", shown_.muted ? eng::text::Say("静音：开") : eng::text::Say("静音：关"));
+    if (shown_.muted)
+        // box: SoundUI bg/content/btnMute/Text
+        SetText("bg/content/btnMute/Text", eng::text::Say("静音：开"));
+    else
+        // box: SoundUI bg/content/btnMute/Text
+        SetText("bg/content/btnMute/Text", eng::text::Say("静音：关"));
 }

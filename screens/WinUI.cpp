@@ -40,7 +40,8 @@ void WinUI::RemoveEvent() { RemoveHandlers(); }
 void WinUI::InitReward(int _goldNum, int _propIndex) {
     if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
     // box: WinUI bg/score
-    if (auto* role = RoleManaager::Instance) SetText("bg/score", eng::text::Say("得分：{0}", {std::to_string(role->Score->Value())}));
+    if (auto* role = RoleManaager::Instance)
+        SetText("bg/score", eng::text::Say("得分：{0}", {std::to_string(role->Score->Value())}));
     CountUp("bg/grid/gold/Num", _goldNum);
     // The level's music gives way to a fanfare of our own.
     sound::StopMusic();

@@ -15,8 +15,8 @@ using text::N_;
 using text::Say;
 
 // The kit's messages are source texts of the catalogue, looked up where the game shows them.
-// box: TipUI Text
 constexpr int kShowFailedCode = 1001;
+// box: TipUI Text
 constexpr const char* kShowFailedMsg = N_("广告展示失败");
 constexpr int kNothingCachedCode = 1002;
 // box: TipUI Text
@@ -300,8 +300,8 @@ void OfflineAdKit::Advance() {
     const double elapsed = world().Time() - showStart_;
     const double left = double(kVideoSeconds) - elapsed;
     const int shownSeconds = std::max(0, int(std::ceil(left - 1e-6)));
-    // box: AdKitCanvas video/countdown/Text
     if (Text* t = countdown_.Get())
+        // box: AdKitCanvas video/countdown/Text
         t->Show(text::SayN("广告 {0} 秒", "广告 {0} 秒", shownSeconds, {std::to_string(shownSeconds)}));
     const bool done = shownSeconds == 0;
     if (done && !countdownDone_) {

@@ -5,8 +5,8 @@
 // for a text, the source text is shown.
 //
 // The catalogues are gettext's: po/velkaro.pot is made from the calls below (`make pot`: Tr, Trf, Trn,
-// Say, SayN and the marker N_ are its keywords) and from the layouts' and the boss files' texts; each
-// po/<language>.po is compiled to assets/locale/<language>.mo by the build.
+// Say, SayN and the markers N_ and NC_ are its keywords, with hud::Tip and hud::Banner) and from the layouts' and the
+// boss files' texts; each po/<language>.po is compiled to assets/locale/<language>.mo by the build.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -38,6 +38,8 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
 
 /// Marks a source text for the catalogue where it is kept to be looked up later (a table of names).
 constexpr const char* N_(const char* source) { return source; }
+/// Marks a source text of the catalogue in a context, apart from the same text elsewhere.
+constexpr const char* NC_(const char* /*context*/, const char* source) { return source; }
 
 /// A text to show kept as its source and places, so that it can be shown again in another language:
 /// what a label holds (eng::Text::Show).
