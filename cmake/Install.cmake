@@ -49,8 +49,8 @@ set(CPACK_PACKAGE_CONTACT "The Velkaro developers <velkaro@velkaro.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-block puzzle joined to a boss fight")
 set(CPACK_PACKAGE_DESCRIPTION "Pieces of seven shapes fall on a board of 15 rows by 10 columns; every row you
 complete turns into ten soldiers who run at the boss beside the board. The boss
-hits back with one of eleven attacks; beat it and the next one waits. All of
-the game's text is Chinese.")
+hits back with one of eleven attacks; beat it and the next one waits. The
+game speaks Chinese and English.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -21,7 +21,7 @@ void EnemyUI::Awake() {
 }
 
 void EnemyUI::BuildGallery() {
-    RoleManaager* role = RoleManaager::Instance;
+    RoleManaager* role = RoleManaager::Instance();
     if (!role) return;
     // box: EnemyUI pericycleTxt
     SetText("pericycleTxt", eng::text::Say("{0}周目", {std::to_string(role->Pericycle->Value())}));
@@ -63,7 +63,7 @@ void EnemyUI::BuildGallery() {
         if (auto* button = badge->GetComponent<eng::Button>())
             button->AddListener([this, data] {
                 PlaySound("btn");
-                UIManager* ui = UIManager::Get();
+                UIManager* ui = UIManager::Instance();
                 if (auto* des = ui ? ui->ShowUI<EnemyDesUI>("EnemyDesUI") : nullptr) des->Init(data);
             });
     }

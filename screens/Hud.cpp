@@ -13,7 +13,7 @@ namespace hud {
 namespace {
 
 MainUI* Main() {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     return ui ? ui->GetUI<MainUI>("MainUI") : nullptr;
 }
 
@@ -46,7 +46,7 @@ void PauseWhileAway() {
 void Tip(std::string_view source, TipKind kind) { Tip(eng::text::Say(source), kind); }
 
 void Tip(eng::text::Phrase phrase, TipKind kind) {
-    if (UIManager* ui = UIManager::Get()) ui->ShowTip(std::move(phrase), kind);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowTip(std::move(phrase), kind);
 }
 
 void Intent(const std::string& name, eng::Vec3 where) {
@@ -59,7 +59,7 @@ void BossStatus(int iceBlows, bool slowed, eng::Vec3 where) {
 
 void DamageNumber(int damage, eng::Vec3 where) {
     // Warm white for a soldier's blow; the number rises and fades through the floating-text call.
-    if (UIManager* ui = UIManager::Get()) ui->ShowTxt(std::to_string(damage), {1, 0.93f, 0.55f, 1}, where);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowTxt(std::to_string(damage), {1, 0.93f, 0.55f, 1}, where);
 }
 
 void DrainPower() {
@@ -71,33 +71,33 @@ void PunchScore() {
 }
 
 void Banner(std::string_view source, eng::Color color, eng::Vec3 where) {
-    if (UIManager* ui = UIManager::Get()) ui->ShowBanner(eng::text::Say(source), color, where);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowBanner(eng::text::Say(source), color, where);
 }
 
 void OpenControls() {
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<ControllerUI>("ControllerUI");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<ControllerUI>("ControllerUI");
 }
 
 void CloseControls() {
-    if (UIManager* ui = UIManager::Get()) ui->CloseUI("ControllerUI");
+    if (UIManager* ui = UIManager::Instance()) ui->CloseUI("ControllerUI");
 }
 
 void SwapMoveButtons() {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     if (auto* controls = ui ? ui->GetUI<ControllerUI>("ControllerUI") : nullptr) controls->ChangeRightAndLeft();
 }
 
 void OpenCycleNotice() {
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<PericycleUI>("PericycleUI");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<PericycleUI>("PericycleUI");
 }
 
 void OpenVictory(int gold, const std::function<int()>& prop) {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     if (WinUI* win = ui ? ui->ShowUI<WinUI>("WinUI") : nullptr) win->InitReward(gold, prop());
 }
 
 void OpenDefeat(int gold) {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     if (LossUI* loss = ui ? ui->ShowUI<LossUI>("LossUI") : nullptr) loss->InitReward(gold);
 }
 

@@ -20,7 +20,7 @@ void LoginUI::Awake() {
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
     SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn"});
-    if (auto* role = RoleManaager::Instance; role && role->HasSaveData())
+    if (auto* role = RoleManaager::Instance(); role && role->HasSaveData())
         // box: LoginUI bg/startBtn/Text
         SetText("bg/startBtn/Text", eng::text::Say("继续游戏"));
 }
@@ -41,27 +41,26 @@ void LoginUI::onQuitBtn() { world().RequestQuit(); }
 
 void LoginUI::onSetBtn() {
     PlaySound("btn");
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SetUI>("SetUI");
+    UIManager::Instance()->ShowUI<SetUI>("SetUI");
 }
 
 void LoginUI::onSoundBtn() {
     PlaySound("btn");
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SoundUI>("SoundUI");
+    UIManager::Instance()->ShowUI<SoundUI>("SoundUI");
 }
 
 void LoginUI::onClearBtn() {
     PlaySound("btn");
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     MsgUI* dialog = ui ? ui->ShowUI<MsgUI>("MsgUI") : nullptr;
     if (!dialog) return;
     dialog->Init(
         // box: MsgUI bg/content/des
         eng::text::Say("是否清档？"),
         [] {
-            if (auto* role = RoleManaager::Instance) {
-                role->Init();
-                role->Save();
-            }
+            RoleManaager* role = RoleManaager::Instance();
+            role->Init();
+            role->Save();
             hud::Tip("清档成功", hud::TipKind::Success);
         },
         nullptr);

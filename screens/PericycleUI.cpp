@@ -10,7 +10,7 @@ void PericycleUI::Awake() {
     // The notice holds the level still (its boss too, whose first frame comes after this) until it
     // is closed.
     HoldLevel(PauseHolder::CycleNotice);
-    if (auto* role = RoleManaager::Instance)
+    if (auto* role = RoleManaager::Instance())
         // box: PericycleUI bg/content/title
         SetText("bg/content/title", eng::text::Say("{0}周目", {std::to_string(role->Pericycle->Value())}));
     // box: PericycleUI bg/content/desc/dropSpeed
@@ -30,9 +30,8 @@ void PericycleUI::RemoveEvent() { RemoveHandlers(); }
 
 void PericycleUI::OnCloseBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
     UIBase::OnCloseBtn(obj, e);
-    if (auto* role = RoleManaager::Instance) {
-        role->ShowPericycle = role->Pericycle->Value();
-        role->Save();
-    }
+    RoleManaager* role = RoleManaager::Instance();
+    role->ShowPericycle = role->Pericycle->Value();
+    role->Save();
     ReleaseLevel();
 }
