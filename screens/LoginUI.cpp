@@ -5,6 +5,7 @@
 #include "engine/text/Text.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
+#include "screens/LanguagePicker.h"
 #include "screens/MainUI.h"
 #include "screens/MsgUI.h"
 #include "screens/ScreenLinks.h"
@@ -20,6 +21,9 @@ void LoginUI::Awake() {
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
     SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn"});
+    // The language, in the top corner where a player who reads no Chinese looks first.
+    if (auto* picker = LanguagePicker::Attach(world(), Find("bg"), {262, 1140}))
+        for (eng::GameObject* b : picker->Buttons()) AddFocus(b);
     if (auto* role = RoleManaager::Instance(); role && role->HasSaveData())
         // box: LoginUI bg/startBtn/Text
         SetText("bg/startBtn/Text", eng::text::Say("继续游戏"));

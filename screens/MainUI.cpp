@@ -20,6 +20,7 @@
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
+#include "screens/LanguagePicker.h"
 #include "screens/LoginUI.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SoundUI.h"
@@ -54,6 +55,9 @@ void MainUI::Awake() {
     SetFocus({"bg/content/btnReturn", "bg/content/btnAtlas", "bg/content/btnStrengthen", "bg/content/btnSound",
               "bg/content/btnHome", "bg/content/btnQuit"},
              "bg/content/btnReturn");
+    // The language, under the pause panel: every text of the paused level changes at once.
+    if (auto* picker = LanguagePicker::Attach(world(), Find("bg"), {0, -730}))
+        for (eng::GameObject* b : picker->Buttons()) AddFocus(b);
 
     RoleManaager* role = RoleManaager::Instance();
     // box: MainUI up/label/levelTxt

@@ -12,6 +12,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/ui/Ui.h"
 #include "tests/content/ContentScan.h"
+#include "tests/content/Po.h"
 
 namespace {
 
@@ -62,6 +63,12 @@ std::vector<Shown> ShownTexts() {
             out.push_back({text->substr(start, end - start), Rel(upgrade) + ":" + std::to_string(line++)});
             start = end + 1;
         }
+    }
+    // Every shipped language's translations (the page's font is cut from the same texts).
+    for (const auto& po : FilesUnder(RepoDir() / "po", {".po"})) {
+        std::string error;
+        for (const auto& e : ReadPo(po, &error))
+            for (const auto& t : e.translations) out.push_back({Visible(t), Rel(po) + ":" + std::to_string(e.line)});
     }
     for (auto& src : GameSourceLiterals()) {
         bool nonAscii = false;
