@@ -184,7 +184,7 @@ void CollectTexts(const eng::GameObject& obj, const std::string& prefix, nlohman
     }
 }
 
-nlohmann::json Screens() {
+nlohmann::json Screens(const eng::World& world) {
     nlohmann::json list = nlohmann::json::array();
     for (auto& ref : UIManager::Instance()->uiList) {
         UIBase* s = ref.Get();
@@ -194,6 +194,13 @@ nlohmann::json Screens() {
         if (shown) CollectTexts(s->gameObject(), "", texts);
         list.push_back({{"name", s->gameObject().Name()}, {"shown", shown}, {"texts", texts}});
     }
+    // The offline ad kit's video and banner, which only a window shows, over every screen.
+    for (const eng::GameObject* root : world.Roots())
+        if (root->Name() == eng::OfflineAdKit::kCanvasName && root->ActiveSelf() && !root->IsDestroyed()) {
+            nlohmann::json texts = nlohmann::json::object();
+            CollectTexts(*root, "", texts);
+            list.push_back({{"name", root->Name()}, {"shown", !texts.empty()}, {"texts", texts}});
+        }
     return list;
 }
 
@@ -224,7 +231,7 @@ nlohmann::json GameSession::Dump() const {
                    {"fallInterval", gm->FallInterval()}};
     d["boss"] = Boss();
     d["soldiers"] = gm->SoldierCount();
-    d["screens"] = Screens();
+    d["screens"] = Screens(*world_);
     d["tips"] = UIManager::Instance()->TipsOnScreen();
     d["music"] = audio_->MusicName();
     nlohmann::json effects = nlohmann::json::array();

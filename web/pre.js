@@ -2,6 +2,12 @@
 // the game (hiding the page pauses it, saves reach the browser's storage, the state dump for tests).
 
 Module.preRun = Module.preRun || [];
+// The browser's languages are the game's environment: "en-US, de" reads as LANGUAGE=en_US:de, which the
+// game takes as it takes the desktop's locale until the player chooses a language.
+Module.preRun.push(function () {
+  var languages = (Module.languages || []).filter(function (l) { return /^[A-Za-z]{2,3}([-_][A-Za-z0-9]+)*$/.test(l); });
+  if (languages.length) ENV.LANGUAGE = languages.map(function (l) { return l.replace(/-/g, '_'); }).join(':');
+});
 Module.preRun.push(function () {
   // Progress lives in IndexedDB: the folder is read back before the game starts and written after
   // every save (velkaroPersist, called by the game).

@@ -246,6 +246,27 @@ const TextCache::Layout* TextCache::Get(std::string_view text, int px, int wrapP
     return &it->second;
 }
 
+TextCache::Fit TextCache::FitIn(std::string_view text, int px, int boxW, int boxH, uint64_t frame) {
+    auto fits = [&](const Layout& l) {
+        if (boxW > 0 && l.widest > boxW + 1) return false;
+        const size_t n = l.lines.size();
+        return n <= 1 || int(n - 1) * l.lineSkip + l.height <= boxH + 1;
+    };
+    if (px < 2) return {};
+    const Layout* l = Get(text, px, boxW, frame);
+    if (!l) return {};
+    if (fits(*l)) return {px, true};
+    const int smallest = std::max(2, int(std::floor(float(px) * kMinFitScale)));
+    // Down in steps of about 4 %, so a label takes few layouts to place.
+    const int step = std::max(1, px / 25);
+    for (int p = px - step; p >= smallest; p -= step) {
+        const Layout* s = Get(text, p, boxW, frame);
+        if (!s) return {};
+        if (fits(*s)) return {p, true};
+    }
+    return {smallest, false};
+}
+
 void TextCache::Evict(uint64_t frame, uint64_t keepFrames) {
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (it->second.lastUsed + keepFrames < frame) {

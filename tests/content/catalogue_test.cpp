@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "tests/content/ContentScan.h"
@@ -27,12 +26,19 @@ std::vector<fs::path> Languages() {
 
 std::string Key(const PoEntry& e) { return e.context + "\4" + e.source; }
 
-// The places and colour tags of a text, which a translation must keep.
+// The places ("{0}") and colour tags of a text, which a translation must keep.
 std::multiset<std::string> Marks(const std::string& text) {
-    static const std::regex mark(R"(\{\d+\}|</?color[^>]*>)");
     std::multiset<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), mark); it != std::sregex_iterator(); ++it)
-        out.insert(it->str());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char open = text[i];
+        if (open != '{' && open != '<') continue;
+        const size_t close = text.find(open == '{' ? '}' : '>', i);
+        if (close == std::string::npos) break;
+        const std::string mark = text.substr(i, close - i + 1);
+        const bool place = open == '{' && mark.size() > 2 && mark.find_first_not_of("0123456789", 1) == mark.size() - 1;
+        const bool tag = open == '<' && (mark.rfind("<color", 0) == 0 || mark == "</color>");
+        if (place || tag) out.insert(mark);
+    }
     return out;
 }
 
