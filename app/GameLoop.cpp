@@ -28,7 +28,10 @@ void GameLoop::Update(float) {
             hud::Tip("声音已打开");
     }
     if (!in.GetKeyDown(eng::Key::Q)) return;
-    if (auto* role = RoleManaager::Instance()) role->Gold->SetValue(eng::SaturatingAdd(role->Gold->Value(), kQGold));
+    if (auto* role = RoleManaager::Instance()) {
+        role->Gold->SetValue(eng::SaturatingAdd(role->Gold->Value(), kQGold));
+        Save();
+    }
 }
 
 void GameLoop::Save() {

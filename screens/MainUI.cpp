@@ -311,6 +311,7 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
     if (!count) return;
     if (count->Value() >= 1) {
         role->UseProp(index);
+        role->Save();  // a prop spent is progress
         return;
     }
     if (!SDKManager::Instance()) {
@@ -324,6 +325,7 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
             auto* r = RoleManaager::Instance();
             if (!r) return;
             if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(eng::SaturatingAdd(c->Value(), 1));
+            r->Save();
             // box: TipUI Text
             hud::Tip(eng::text::Say("获得道具：{0}", {eng::text::Tr(RoleManaager::getPropName(index))}),
                      hud::TipKind::Success);
