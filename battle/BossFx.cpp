@@ -78,27 +78,27 @@ const char* BossFx::IntentName(AttackType type) {
     // Short names of our own, from what each boss does: source texts, looked up where shown.
     using eng::text::N_;
     switch (type) {
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::DeleteOne: return N_("重砸");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::RockHit: return N_("巨拳");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::FireBullet: return N_("火球");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::Throw: return N_("投石");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::RandomFire: return N_("火焰");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::Change: return N_("幻术");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::Sword: return N_("剑劈");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::RowRock: return N_("石化");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::ChangeLight: return N_("巨浪");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::DeleteTwo: return N_("交叉斩");
-        // box: MainUI intent
+        // box: MainUI boss/intent
         case AttackType::FallStone: return N_("落石");
         case AttackType::None: return "";
     }

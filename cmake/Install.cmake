@@ -8,6 +8,7 @@
 #   share/icons/hicolor/256x256/apps/<id>.png    the same, drawn by svg-png at build time
 #   share/metainfo/<id>.metainfo.xml             AppStream: what software centres show
 #   share/man/man6/velkaro.6.gz                  the manual page
+#   share/man/zh_CN/man6/velkaro.6.gz            the same in Chinese
 set(VELKARO_APP_ID org.velkaro.Velkaro)
 set(VELKARO_HOMEPAGE "https://velkaro.org" CACHE STRING "The game's web page; the AppStream screenshots are under screenshots/ there")
 
@@ -15,6 +16,7 @@ set(dist_out ${CMAKE_BINARY_DIR}/dist)
 configure_file(dist/velkaro.desktop.in ${dist_out}/${VELKARO_APP_ID}.desktop @ONLY)
 configure_file(dist/metainfo.xml.in ${dist_out}/${VELKARO_APP_ID}.metainfo.xml @ONLY)
 configure_file(dist/velkaro.6.in ${dist_out}/velkaro.6 @ONLY)
+configure_file(dist/velkaro.zh_CN.6.in ${dist_out}/zh_CN/velkaro.6 @ONLY)
 
 # The PNG icon is drawn from the committed SVG at build time by the game's own SVG reader, so the two
 # never drift apart and no rasterizer beyond the game's libraries is needed.
@@ -27,7 +29,12 @@ add_custom_command(OUTPUT ${dist_out}/velkaro.6.gz
   COMMAND gzip -9 -n -c ${dist_out}/velkaro.6 > ${dist_out}/velkaro.6.gz
   DEPENDS ${dist_out}/velkaro.6
   COMMENT "Compressing the manual page")
-add_custom_target(velkaro_dist ALL DEPENDS ${dist_out}/${VELKARO_APP_ID}.png ${dist_out}/velkaro.6.gz)
+add_custom_command(OUTPUT ${dist_out}/zh_CN/velkaro.6.gz
+  COMMAND gzip -9 -n -c ${dist_out}/zh_CN/velkaro.6 > ${dist_out}/zh_CN/velkaro.6.gz
+  DEPENDS ${dist_out}/zh_CN/velkaro.6
+  COMMENT "Compressing the Chinese manual page")
+add_custom_target(velkaro_dist ALL DEPENDS ${dist_out}/${VELKARO_APP_ID}.png ${dist_out}/velkaro.6.gz
+                  ${dist_out}/zh_CN/velkaro.6.gz)
 target_link_libraries(svg-png PRIVATE SDL2_image::SDL2_image SDL2::SDL2)
 
 install(TARGETS velkaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -38,6 +45,7 @@ install(FILES dist/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/s
 install(FILES ${dist_out}/${VELKARO_APP_ID}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${dist_out}/${VELKARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${dist_out}/velkaro.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${dist_out}/zh_CN/velkaro.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man6)
 
 # The .deb. Its library dependencies are read from the program by dpkg-shlibdeps (the runtime packages:
 # libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libbox2d2, libstdc++6,

@@ -247,14 +247,13 @@ const TextCache::Layout* TextCache::Get(std::string_view text, int px, int wrapP
 }
 
 TextCache::Fit TextCache::FitIn(std::string_view text, int px, int boxW, int boxH, uint64_t frame) {
-    auto fits = [&](const Layout& l) {
-        if (boxW > 0 && l.widest > boxW + 1) return false;
-        const size_t n = l.lines.size();
-        return n <= 1 || int(n - 1) * l.lineSkip + l.height <= boxH + 1;
-    };
     if (px < 2) return {};
     const Layout* l = Get(text, px, boxW, frame);
     if (!l) return {};
+    // The lines the box holds at the label's own size (one at least): a smaller size may make the text
+    // narrower, never more lines than its box was made for.
+    const int lines = l->lineSkip > 0 ? std::max(1, (boxH - l->height) / l->lineSkip + 1) : 1;
+    auto fits = [&](const Layout& f) { return (boxW <= 0 || f.widest <= boxW + 1) && int(f.lines.size()) <= lines; };
     if (fits(*l)) return {px, true};
     const int smallest = std::max(2, int(std::floor(float(px) * kMinFitScale)));
     // Down in steps of about 4 %, so a label takes few layouts to place.

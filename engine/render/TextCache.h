@@ -89,11 +89,11 @@ public:
         bool fits = false;
     };
     /// The smallest share of its size a label is shrunk to so that it fits its box.
-    static constexpr float kMinFitScale = 0.6f;
+    static constexpr float kMinFitScale = 0.75f;
     /// The size a label of `px` pixels per em is drawn at in a box of `boxW` x `boxH` pixels (wrapped at
     /// `boxW`, 0: not wrapped): `px` when it fits, else the largest smaller size down to `px` x
     /// kMinFitScale at which it does, else that smallest size, not fitting. A label fits when none of
-    /// its lines is wider than the box and, past its first line, its lines are no taller than the box.
+    /// its lines is wider than the box and it has no more lines than the box holds at `px` (one at least).
     /// `px` 0 or no font: {0, false}.
     Fit FitIn(std::string_view text, int px, int boxW, int boxH, uint64_t frame);
     /// The label rendered in `look` (its layout as Get gives it); nullptr when it cannot be.

@@ -114,7 +114,7 @@ TEST(Language, TheEnvironmentDecidesUntilAChoiceIsStoredAndTheFlagOverridesBoth)
         WriteFile(dir / "prefs.json", R"({"settings": {"language": "zh"}})");
         EXPECT_EQ(title()["language"], "zh");
         EXPECT_EQ(title({"--lang", "en"})["language"], "en");
-        EXPECT_NE(ReadFile(dir / "prefs.json").find(R"("language": "zh")"), std::string::npos);
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "prefs.json"))["settings"]["language"], "zh");
         // A stored value that is no language of the game is let go with one log line.
         WriteFile(dir / "prefs.json", R"({"settings": {"language": "klingon", "music": 30}})");
         EXPECT_EQ(title()["language"], "en");
@@ -177,6 +177,6 @@ TEST(Language, AMissingOrBrokenCatalogueShowsTheChineseWithOneLogLine) {
         EXPECT_EQ(r.dump["language"], "zh");
         EXPECT_EQ(Screen(r.dump, "LoginUI")["texts"]["bg/startBtn/Text"], "开始游戏");
         const std::string log = ReadFile(dir / "velkaro.log");
-        EXPECT_NE(log.find("locale/en.mo"), std::string::npos) << log;
+        EXPECT_NE(log.find("\"en\""), std::string::npos) << log;
     }
 }
