@@ -35,7 +35,6 @@ int Fail(const std::string& msg) {
 // A second game on a data folder in use: a window tells the player in a box of its own, as a desktop
 // program does; a headless run has the line on stderr alone.
 int RefuseSecondGame(const Options& opt, const std::string& why) {
-#ifndef __EMSCRIPTEN__
     // The box speaks the language the game would have (--lang, else the environment's; the store is the
     // other game's).
     std::string ignored;
@@ -49,7 +48,6 @@ int RefuseSecondGame(const Options& opt, const std::string& why) {
             // box: - (a box of the desktop's own, which fits its text)
             eng::text::Tr("方块勇士已经在运行：同一份存档只能由一个游戏使用。请回到已打开的游戏窗口。").c_str(),
             nullptr);
-#endif
     return Fail(why);
 }
 

@@ -25,6 +25,7 @@ std::string RealPath(const std::string& dir) {
     return dir;
 }
 
+#ifndef __EMSCRIPTEN__
 // The holder's process number as its lock file names it, or empty.
 std::string HolderOf(int fd) {
     char buf[32] = {};
@@ -36,6 +37,7 @@ std::string HolderOf(int fd) {
         if (c < '0' || c > '9') return "";
     return text;
 }
+#endif
 
 }  // namespace
 
