@@ -23,6 +23,8 @@ struct SessionConfig {
     std::string assetDir;       ///< empty: the source tree's asset folder
     std::string ads = "watch";  ///< how the offline kit's videos end without a window (--ads)
     std::string language;       ///< --lang: "zh", "en"; empty: the player's setting, else the environment's
+    /// The game teaches a new player (the first wait and the hints): in a window, and headless with --teach.
+    bool teach = false;
     /// Makes the world's ad kit (tests give a scripted one); empty: the offline kit.
     std::function<std::unique_ptr<eng::AdKit>(eng::World&)> makeAdKit;
     /// The program's preference store, when it opened one before the session (the window reads its

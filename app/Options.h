@@ -20,6 +20,7 @@ struct Options {
     std::string language;  ///< --lang: a language code ("zh", "en"); empty: the setting or the environment
     int shotWidth = 540, shotHeight = 1170;
     bool autoplay = false;
+    bool teach = false;
     bool help = false;
     bool version = false;
 };

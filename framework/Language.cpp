@@ -12,7 +12,8 @@
 #include "engine/res/Resources.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Widgets.h"
-#include "framework/Settings.h"
+#include "framework/HintSettings.h"
+#include "framework/SoundSettings.h"
 
 namespace language {
 
@@ -69,7 +70,7 @@ std::string Choose(const std::string& override, const eng::Prefs* prefs, const s
     if (!override.empty()) return override;
     if (prefs) {
         std::string problem;
-        std::string stored = FromSettings(prefs->GetValue(settings::kPrefsKey), shipped, &problem);
+        std::string stored = FromSettings(prefs->GetValue(SoundSettings::kPrefsKey), shipped, &problem);
         if (!problem.empty())
             eng::log::Warning("prefs: the settings in " + prefs->FilePath() + ": " + problem +
                               "; the environment's is used");
@@ -109,7 +110,7 @@ std::string OwnName(const std::string& code, const eng::Resources& res) {
 void Pick(eng::World& world, const std::string& code) {
     if (code == eng::text::Language() || !world.resources) return;
     if (!Use(code, *world.resources)) return;
-    if (world.prefs) settings::Store(*world.prefs, {{kSettingKey, code}});
+    if (world.prefs) settings_store::Merge(*world.prefs, {{kSettingKey, code}});
     eng::ShowTextsAgain(world);
 }
 
