@@ -62,20 +62,33 @@ public:
     Label Find(const std::string& box) {
         auto cached = cache_.find(box);
         if (cached != cache_.end()) return cached->second;
-        const size_t space = box.find(' ');
-        const std::string screen = box.substr(0, space), path = space == std::string::npos ? "" : box.substr(space + 1);
+        // "SCREEN PATH [WxH]": a size gives the screen's root the size its code sets (a hint's card).
+        std::string spec = box, size;
+        if (size_t last = spec.rfind(' '); last != std::string::npos && last > spec.find(' ')) {
+            const std::string tail = spec.substr(last + 1);
+            if (tail.find('x') != std::string::npos && tail.find_first_not_of("0123456789x") == std::string::npos) {
+                size = tail;
+                spec = spec.substr(0, last);
+            }
+        }
+        const size_t space = spec.find(' ');
+        const std::string screen = spec.substr(0, space),
+                          path = space == std::string::npos ? "" : spec.substr(space + 1);
         eng::GameObject* root = nullptr;
         if (screen == eng::OfflineAdKit::kCanvasName) {
             root = world_.Find(screen);
         } else {
-            auto made = roots_.find(screen);
+            auto made = roots_.find(screen + " " + size);
             if (made == roots_.end()) {
                 eng::GameObject* obj = nullptr;
                 try {
                     obj = res_.Instantiate(world_, "UI/" + screen, canvas_);
                 } catch (const std::exception&) {
                 }
-                made = roots_.emplace(screen, obj).first;
+                if (auto* rt = obj && !size.empty() ? obj->GetComponent<eng::RectTransform>() : nullptr)
+                    rt->sizeDelta = {std::stof(size.substr(0, size.find('x'))),
+                                     std::stof(size.substr(size.find('x') + 1))};
+                made = roots_.emplace(screen + " " + size, obj).first;
             }
             root = made->second;
         }
