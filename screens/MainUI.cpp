@@ -146,7 +146,7 @@ void MainUI::UpdateLevel() {
         const EnemyData& boss = role->GetEnemyDataByLevel();
         // The boss's name stands over its hit points.
         // box: MainUI up/hpCaption
-        SetText("up/hpCaption", eng::text::SayOfNames("{0}的血量", {boss.ChineseName}));
+        SetText("up/hpCaption", eng::text::Say("{0}的血量", {eng::text::Tr(boss.ChineseName)}));
         if (hpTxt) {
             const std::string h = std::to_string(boss.Hp);
             hpTxt->text = h + "/" + h;
@@ -354,7 +354,8 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
             if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(eng::SaturatingAdd(c->Value(), 1));
             r->Save();
             // box: TipUI Text
-            hud::Tip(eng::text::SayOfNames("获得道具：{0}", {RoleManaager::getPropName(index)}), hud::TipKind::Success);
+            hud::Tip(eng::text::Say("获得道具：{0}", {eng::text::Tr(RoleManaager::getPropName(index))}),
+                     hud::TipKind::Success);
         },
         [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });
 }

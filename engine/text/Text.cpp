@@ -67,12 +67,8 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
 
 std::string Phrase::Shown() const {
     // At most a few places: a fixed list keeps Fill's one signature.
-    std::string looked[4];
     std::string_view a[4];
-    for (size_t i = 0; i < args.size() && i < 4; ++i) {
-        if (lookUpArgs) looked[i] = Tr(args[i]);
-        a[i] = lookUpArgs ? std::string_view(looked[i]) : std::string_view(args[i]);
-    }
+    for (size_t i = 0; i < args.size() && i < 4; ++i) a[i] = args[i];
     auto fill = [&](std::string_view pattern) {
         switch (args.size()) {
             case 0: return Fill(pattern, {});
@@ -93,20 +89,14 @@ std::string Phrase::Shown() const {
 }
 
 Phrase Say(std::string_view source, std::vector<std::string> args) {
-    return {std::string(source), {}, 0, std::move(args), false, false};
-}
-
-Phrase SayOfNames(std::string_view source, std::vector<std::string> sourceArgs) {
-    Phrase p = Say(source, std::move(sourceArgs));
-    p.lookUpArgs = true;
-    return p;
+    return {std::string(source), {}, 0, std::move(args), false};
 }
 
 Phrase SayN(std::string_view source, std::string_view sourcePlural, long n, std::vector<std::string> args) {
-    return {std::string(source), std::string(sourcePlural), n, std::move(args), false, false};
+    return {std::string(source), std::string(sourcePlural), n, std::move(args), false};
 }
 
-Phrase Verbatim(std::string text) { return {std::move(text), {}, 0, {}, true, false}; }
+Phrase Verbatim(std::string text) { return {std::move(text), {}, 0, {}, true}; }
 
 void Use(std::string language, Catalogue catalogue) {
     InForceState& s = State();

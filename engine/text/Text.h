@@ -48,17 +48,13 @@ struct Phrase {
     std::string sourcePlural;  ///< empty but for a sentence about a number
     long n = 0;
     std::vector<std::string> args;
-    bool verbatim = false;    ///< shown as `source` is, never looked up
-    bool lookUpArgs = false;  ///< the places are source texts too (names), looked up as the phrase is shown
+    bool verbatim = false;  ///< shown as `source` is, never looked up
     /// The phrase in the language in force.
     std::string Shown() const;
     bool operator==(const Phrase&) const = default;
 };
 /// The phrase of a sentence, places filled from `args` (as Trf).
 Phrase Say(std::string_view source, std::vector<std::string> args = {});
-/// The phrase of a sentence whose places are source texts themselves (a boss's name), each looked up
-/// with the sentence, so both follow a change of language.
-Phrase SayOfNames(std::string_view source, std::vector<std::string> sourceArgs);
 /// The phrase of a sentence about a number (as Trn).
 Phrase SayN(std::string_view source, std::string_view sourcePlural, long n, std::vector<std::string> args = {});
 /// A phrase that is not looked up (a number, a name the player typed): shown as it is in every language.

@@ -190,9 +190,7 @@ TEST(Lookup, ALabelShowsItsPhraseAgainInTheNewLanguageButNotATextSetSince) {
     auto* shown = world.CreateObject("shown")->AddComponent<eng::Text>();
     auto* set = world.CreateObject("set")->AddComponent<eng::Text>();
     auto* child = world.CreateObject("child", &shown->gameObject())->AddComponent<eng::Text>();
-    auto* named = world.CreateObject("named")->AddComponent<eng::Text>();
     shown->Show(eng::text::Say("得分：{0}", {"7"}));
-    named->Show(eng::text::SayOfNames("得分：{0}", {"开始游戏"}));  // a place that is a source text too
     set->Show(eng::text::Say("开始游戏"));
     set->text = "42";  // a number put straight in: it is not the phrase's any more
     child->Show(eng::text::Say("开始游戏"));
@@ -202,12 +200,10 @@ TEST(Lookup, ALabelShowsItsPhraseAgainInTheNewLanguageButNotATextSetSince) {
         EXPECT_EQ(shown->text, "Score: 7");
         EXPECT_EQ(set->text, "42");
         EXPECT_EQ(child->text, "Start");
-        EXPECT_EQ(named->text, "Score: Start");
     }
     eng::ShowTextsAgain(world);
     EXPECT_EQ(shown->text, "得分：7");
     EXPECT_EQ(child->text, "开始游戏");
-    EXPECT_EQ(named->text, "得分：开始游戏");
 }
 
 }  // namespace
