@@ -36,6 +36,10 @@ const char* const kPieceIcons[] = {"icon_block/Block_T",       "icon_block/Block
                                    "icon_block/Block_Z",       "icon_block/Block_L", "icon_block/Block_Z_Mirror",
                                    "icon_block/Block_L_Mirror"};
 
+// The language the boss's caption was shown in: the boss's name inside it is looked up with the sentence,
+// so a change of language shows both again (the one HUD there is at a time).
+uint64_t captionLanguage = 0;
+
 // Keys of the observers: the same handler name for the same HUD is one registration.
 constexpr std::string_view kWatchNames[6] = {"UpdateGold",  "UpdateScore", "UpdateProp1",
                                              "UpdateProp2", "UpdateProp3", "UpdateProp4"};
@@ -147,6 +151,7 @@ void MainUI::UpdateLevel() {
         // The boss's name stands over its hit points.
         // box: MainUI up/hpCaption
         SetText("up/hpCaption", eng::text::Say("{0}的血量", {eng::text::Tr(boss.ChineseName)}));
+        captionLanguage = eng::text::Generation();
         if (hpTxt) {
             const std::string h = std::to_string(boss.Hp);
             hpTxt->text = h + "/" + h;
@@ -452,6 +457,14 @@ void MainUI::FollowNumbers() {
 void MainUI::Update(float) {
     FollowHpGhost();
     FollowNumbers();
+    if (captionLanguage != eng::text::Generation()) {
+        captionLanguage = eng::text::Generation();
+        RoleManaager* role = RoleManaager::Instance();
+        if (role && role->Level() >= 1 && size_t(role->Level()) <= role->enemyDataArr.size())
+            // box: MainUI up/hpCaption
+            SetText("up/hpCaption",
+                    eng::text::Say("{0}的血量", {eng::text::Tr(role->GetEnemyDataByLevel().ChineseName)}));
+    }
     // As in any desktop game, Escape (or a pad's Start) pauses and resumes; only over a level in play,
     // and not while another screen lies over the HUD.
     const eng::Input& in = world().input();
