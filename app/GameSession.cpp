@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ads/Register.h"
+#include "app/AssetDir.h"
 #include "app/GameLoop.h"
 #include "app/PointerRecorder.h"
 #include "app/RecordingAudio.h"
@@ -26,6 +27,7 @@
 #include "framework/GameWorld.h"
 #include "framework/Language.h"
 #include "framework/Register.h"
+#include "framework/SettingsManager.h"
 #include "progress/Register.h"
 #include "progress/RoleManaager.h"
 #include "progress/SaveData.h"
@@ -51,7 +53,9 @@ void RegisterAllComponents() {
 
 GameSession::GameSession(const SessionConfig& config) : config_(config) {
     RegisterAllComponents();
-    resources_ = std::make_unique<eng::Resources>(config.assetDir.empty() ? VELKARO_ASSET_DIR : config.assetDir);
+    std::string unfound;
+    resources_ = std::make_unique<eng::Resources>(config.assetDir.empty() ? FindAssetDir("", &unfound).value_or("")
+                                                                          : config.assetDir);
     world_ = std::make_unique<eng::World>(config.seed);
     eng::World* w = world_.get();
     audio_ = std::make_unique<RecordingAudio>(eng::MakeAudioBackend(config.headless), [w] { return long(w->Frame()); });
@@ -245,7 +249,11 @@ nlohmann::json GameSession::Dump() const {
     for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
     d["effects"] = effects;
     d["language"] = eng::text::Language();
-    d["settings"] = AudioManager::Instance()->Settings().ToJson();
+    // The settings in force: the sound's and the player's others, as they are stored.
+    nlohmann::json settings = AudioManager::Instance()->Settings().ToJson();
+    const nlohmann::json others = options::Current().ToJson();
+    for (auto& [key, value] : others.items()) settings[key] = value;
+    d["settings"] = settings;
     if (Teacher* teacher = Teacher::Of(*world_)) {
         static const char* const kDevices[] = {"keyboard", "pad", "touch"};
         d["teach"] = {{"waiting", teacher->Waiting()},

@@ -8,6 +8,7 @@
 #include "screens/LanguagePicker.h"
 #include "screens/MainUI.h"
 #include "screens/MsgUI.h"
+#include "screens/OptionsUI.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SetUI.h"
 #include "screens/SoundUI.h"
@@ -20,7 +21,8 @@ void LoginUI::Awake() {
     OnButton("bg/clearBtn", [this] { onClearBtn(); });
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
-    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn"});
+    OnButton("bg/optionsBtn", [this] { onOptionsBtn(); });
+    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn", "bg/optionsBtn"});
     // The language, in the top corner where a player who reads no Chinese looks first.
     if (auto* picker = LanguagePicker::Attach(world(), Find("bg"), {262, 1140}))
         for (eng::GameObject* b : picker->Buttons()) AddFocus(b);
@@ -46,6 +48,11 @@ void LoginUI::onQuitBtn() { world().RequestQuit(); }
 void LoginUI::onSetBtn() {
     PlaySound("btn");
     UIManager::Instance()->ShowUI<SetUI>("SetUI");
+}
+
+void LoginUI::onOptionsBtn() {
+    PlaySound("btn");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<OptionsUI>("OptionsUI");
 }
 
 void LoginUI::onSoundBtn() {

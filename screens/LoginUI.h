@@ -12,5 +12,7 @@ public:
     void onSetBtn();
     /// Opens the sound panel over the title.
     void onSoundBtn();
+    /// Opens the options screen 设置.
+    void onOptionsBtn();
     void onClearBtn();
 };

@@ -38,6 +38,9 @@ public:
     virtual void Close();
     /// A ready-made close button handler: sound "btn", then Close.
     virtual void OnCloseBtn(eng::GameObject* obj, const eng::PointerEventData& e);
+    /// The screen lies over the HUD: while it is open, Escape (or a pad's Start) neither pauses nor
+    /// resumes the level beneath. Each screen says so of itself.
+    virtual bool CoversHud() const { return false; }
     /// Plays a sound effect through the audio manager.
     void PlaySound(const std::string& name);
     /// True while the screen's subscriptions are in place (between AddEvent and RemoveEvent).

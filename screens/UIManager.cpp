@@ -60,6 +60,12 @@ UIBase* UIManager::Find(const std::string& uiName) const {
     return nullptr;
 }
 
+bool UIManager::AnyCoversHud() const {
+    for (auto& ref : uiList)
+        if (UIBase* s = ref.Get(); s && !s->gameObject().IsDestroyed() && s->CoversHud()) return true;
+    return false;
+}
+
 void UIManager::HideUI(const std::string& uiName) {
     if (UIBase* s = Find(uiName)) s->Hide();
 }

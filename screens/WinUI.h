@@ -7,6 +7,7 @@
 class WinUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "WinUI"; }
+    bool CoversHud() const override { return true; }
     void Awake() override;
     void AddEvent() override;
     void RemoveEvent() override;

@@ -3,8 +3,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -12,7 +14,6 @@
 #include "engine/render/TextCache.h"
 #include "engine/ui/Ui.h"
 #include "tests/content/ContentScan.h"
-#include "tests/content/Po.h"
 
 namespace {
 
@@ -64,11 +65,26 @@ std::vector<Shown> ShownTexts() {
             start = end + 1;
         }
     }
-    // Every shipped language's translations (the page's font is cut from the same texts).
-    for (const auto& po : FilesUnder(RepoDir() / "po", {".po"})) {
-        std::string error;
-        for (const auto& e : ReadPo(po, &error))
-            for (const auto& t : e.translations) out.push_back({Visible(t), Rel(po) + ":" + std::to_string(e.line)});
+    // Every translation's texts (po/*.po beside the assets): a new language is checked once its catalogue
+    // is there. Each msgstr line is kept whole, quotes and escapes too: they are ASCII.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(AssetDir().parent_path() / "po", ec)) {
+        if (entry.path().extension() != ".po") continue;
+        if (auto text = ReadFile(entry.path())) {
+            int line = 0;
+            bool inMsgstr = false;
+            for (size_t start = 0; start < text->size();) {
+                size_t end = std::min(text->find('\n', start), text->size());
+                const std::string row = text->substr(start, end - start);
+                ++line;
+                if (row.rfind("msgstr", 0) == 0)
+                    inMsgstr = true;
+                else if (row.empty() || row[0] != '"')
+                    inMsgstr = false;
+                if (inMsgstr) out.push_back({row, Rel(entry.path()) + ":" + std::to_string(line)});
+                start = end + 1;
+            }
+        }
     }
     for (auto& src : GameSourceLiterals()) {
         bool nonAscii = false;

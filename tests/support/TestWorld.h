@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "framework/AudioManager.h"
 #include "framework/GameWorld.h"
+#include "framework/SettingsManager.h"
 #include "progress/GameConfig.h"
 #include "progress/RoleManaager.h"
 #include "screens/UIManager.h"
@@ -50,6 +51,7 @@ struct TestWorld : GameTestServices {
         return audio;
     }
     GameManager* MakeGame() { return Manager<GameManager>("GameManager"); }
+    SettingsManager* MakeSettings() { return Manager<SettingsManager>("SettingsManager"); }
     EnemyManager* MakeEnemies() { return Manager<EnemyManager>("EnemyManager"); }
     /// The two canvases and the screen manager (pointer dispatch needs eng::InstallEngineSystems too).
     UIManager* MakeScreens() {
