@@ -242,9 +242,9 @@ void BossFx::FollowIntent() {
     if (!board || !map || !map->HasBoard()) return;
     if (mark) {
         const rules::Grid cells = map->Cells();
-        std::vector<rules::Place> at = Target(e->attackType, cells);
-        for (const auto& p : Drawn(e->attackType, cells, world().Rng())) at.push_back(p);
-        board->Mark(at, Columns(e->attackType, world().Rng()));
+        std::vector<rules::Place> cellsHit = Target(e->attackType, cells);
+        for (const auto& p : Drawn(e->attackType, cells, world().Rng())) cellsHit.push_back(p);
+        board->Mark(cellsHit, Columns(e->attackType, world().Rng()));
     } else {
         board->Unmark();
     }

@@ -12,6 +12,7 @@
 #include "framework/GameContext.h"
 #include "framework/SimpleFactory.h"
 #include "progress/GameConfig.h"
+#include "progress/Props.h"
 #include "progress/SaveData.h"
 #include "screens/Hud.h"
 
@@ -114,23 +115,18 @@ PropertyElement<int>* RoleManaager::PropCount(int index) const {
 }
 
 std::string RoleManaager::getPropName(int index) {
-    using eng::text::N_;
-    switch (index) {
-        // box: TipUI Text
-        case 1: return N_("炸弹");
-        // box: TipUI Text
-        case 2: return N_("冰冻");
-        // box: TipUI Text
-        case 3: return N_("减速");
-        // box: TipUI Text
-        case 4: return N_("锤子");
-        default: return "";
-    }
+    const PropInfo* prop = FindProp(index);
+    return prop ? eng::text::Tr(prop->name) : "";
+}
+
+std::string RoleManaager::getPropHelp(int index) {
+    const PropInfo* prop = FindProp(index);
+    return prop ? eng::text::Tr(prop->help) : "";
 }
 
 std::string RoleManaager::getPropIcon(int index) {
-    if (index < 1 || index > 4) return "";
-    return "Icon/powerIcon" + std::to_string(index);
+    const PropInfo* prop = FindProp(index);
+    return prop ? prop->icon : "";
 }
 
 bool RoleManaager::HasSaveData() const {

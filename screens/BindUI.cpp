@@ -91,8 +91,9 @@ void BindUI::Awake() {
         Close();
     });
     focus.push_back(std::string(kContent) + "btnReset");
-    focus.push_back(std::string(kContent) + "btnReturn");
-    SetFocus(focus, std::string(kContent) + "btnReturn");
+    const std::string back = std::string(kContent) + "btnReturn";
+    focus.push_back(back);
+    SetFocus(focus, back);
     Refresh();
 }
 

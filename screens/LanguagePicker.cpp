@@ -30,9 +30,9 @@ void LanguagePicker::Awake() {
         if (eng::GameObject* label = b->Find("Text"))
             if (auto* t = label->GetComponent<eng::Text>()) t->text = language::OwnName(codes[i], *world().resources);
         if (auto* button = b->GetComponent<eng::Button>()) {
-            eng::World* w = &world();
+            eng::World* in = &world();
             const std::string code = codes[i];
-            button->AddListener([w, code] { language::Pick(*w, code); });
+            button->AddListener([in, code] { language::Pick(*in, code); });
         }
     }
     Mark();

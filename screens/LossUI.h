@@ -24,7 +24,5 @@ private:
     void Restart();
 
     int propIndex = 0;
-    /// Set once the screen has started the next game; a late video outcome then does nothing.
-    bool leaving_ = false;
     eng::GameObject* beat_ = nullptr;  // the upgrade button the advice points at
 };

@@ -71,8 +71,9 @@ void OptionsUI::Awake() {
     for (const char* name :
          {"bind", "sound", "moveDelay", "moveRepeat", "softDropDelay", "softDropRepeat", "shake", "flash", "particles"})
         focus.push_back(std::string(kRows) + name + "/value");
-    focus.push_back(std::string(kRows) + "btnReturn");
-    SetFocus(focus, std::string(kRows) + "btnReturn");
+    const std::string back = std::string(kRows) + "btnReturn";
+    focus.push_back(back);
+    SetFocus(focus, back);
     Refresh();
 }
 

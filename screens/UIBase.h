@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,11 +69,18 @@ protected:
     void RemoveHandlers();
     /// Adds a click listener to the Button at `path`; false (logged) when there is none.
     bool OnButton(const std::string& path, std::function<void()> fn);
-    /// Sets the label at `path` when there is one, to `text` as it is (a number, a name).
+    /// Sets the label at `path`, to `text` as it is (a number, a name); a path with no label is logged
+    /// once per screen and path.
     void SetText(const std::string& path, const std::string& text);
-    /// Shows `phrase` in the label at `path` when there is one, in the language in force and again in
-    /// another when the language changes (eng::Text::Show).
+    /// Shows `phrase` in the label at `path`, in the language in force and again in another when the
+    /// language changes (eng::Text::Show).
     void SetText(const std::string& path, eng::text::Phrase phrase);
+    /// Asks for a rewarded video (nothing without an ad manager). Its outcome comes from the ad pump
+    /// frames later, when the player may have gone on: `watched` runs only if the screen is still there
+    /// and not leaving by then; `refused` (may be empty) runs when the video was not watched to the end.
+    void AfterRewardVideo(std::function<void()> watched, std::function<void()> refused);
+    /// Set once the player has chosen a way out of the screen: a late video outcome does nothing then.
+    bool leaving_ = false;
     /// The widgets (child paths) a game controller moves the focus between on this screen, the first
     /// focused first, and the one its B button presses (empty: none); `frames` false draws no focus frame
     /// (a widget as large as the screen). Replaces an earlier list.
@@ -88,4 +96,5 @@ private:
     };
     std::vector<Added> added_;
     std::optional<PauseHolder> levelHold_;
+    std::set<std::string> missingTexts_;
 };

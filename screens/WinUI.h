@@ -27,5 +27,4 @@ private:
 
     int propIndex = 0;
     /// Set once the screen has led on to the next level; a late video outcome then does nothing.
-    bool leaving_ = false;
 };

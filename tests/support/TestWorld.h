@@ -46,9 +46,9 @@ struct TestWorld : GameTestServices {
     AudioManager* MakeAudio() {
         eng::GameObject* obj = w.CreateObject("AudioManager", Managers());
         obj->AddComponent<eng::AudioSource>();
-        auto* audio = obj->AddComponent<AudioManager>();
-        audio->Init();
-        return audio;
+        auto* manager = obj->AddComponent<AudioManager>();
+        manager->Init();
+        return manager;
     }
     GameManager* MakeGame() { return Manager<GameManager>("GameManager"); }
     SettingsManager* MakeSettings() { return Manager<SettingsManager>("SettingsManager"); }
