@@ -2,6 +2,7 @@
 
 #include "board/GameManager.h"
 #include "engine/core/World.h"
+#include "engine/page/Page.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
 #include "screens/MainUI.h"
@@ -18,8 +19,23 @@ void LoginUI::Awake() {
     OnButton("bg/clearBtn", [this] { onClearBtn(); });
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
-    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn"});
-    if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) SetText("bg/startBtn/Text", "继续游戏");
+    OnButton("bg/saveBtn", [this] { onSaveBtn(); });
+    // A page has no program to quit: its save panel takes the quit button's place.
+    const char* last = eng::page::kInPage ? "bg/saveBtn" : "bg/quitBtn";
+    for (const char* path : {"bg/quitBtn", "bg/saveBtn"})
+        if (eng::GameObject* button = gameObject().Find(path)) button->SetActive(path == std::string_view(last));
+    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", last});
+    ShowProgress();
+}
+
+void LoginUI::ShowProgress() {
+    auto* role = RoleManaager::Instance;
+    SetText("bg/startBtn/Text", role && role->HasSaveData() ? "继续游戏" : "开始游戏");
+}
+
+void LoginUI::onSaveBtn() {
+    PlaySound("btn");
+    eng::page::OpenSavePanel();
 }
 
 void LoginUI::onStartBtn() {

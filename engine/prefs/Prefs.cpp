@@ -18,6 +18,23 @@ std::string Errno() { return std::strerror(errno); }
 
 }  // namespace
 
+std::optional<nlohmann::json> ReadStoreText(std::string_view text, std::string* problem) {
+    if (text.size() > kMaxStateFileBytes) {
+        *problem = "is larger than " + std::to_string(kMaxStateFileBytes >> 20) + " MiB";
+        return std::nullopt;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        *problem = "is not valid JSON";
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        *problem = "is not a JSON object";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 Prefs::Prefs(std::string dataDir) : dataDir_(std::move(dataDir)) {
     if (!MakeDirs(dataDir_, 0700)) log::Error("prefs: cannot create the data folder " + dataDir_ + ": " + Errno());
     // A save interrupted by a kill or a power cut leaves its temporary copy; the store itself is whole.
@@ -35,13 +52,8 @@ void Prefs::Load() {
     if (file.problem == FileRead::Problem::Missing) return;
     std::string problem = file.why;
     if (file.ok()) {
-        nlohmann::json parsed = nlohmann::json::parse(file.bytes, nullptr, false);
-        if (parsed.is_discarded())
-            problem = "is not valid JSON";
-        else if (!parsed.is_object())
-            problem = "is not a JSON object";
-        else {
-            values_ = std::move(parsed);
+        if (auto parsed = ReadStoreText(file.bytes, &problem)) {
+            values_ = std::move(*parsed);
             loadedText_ = std::move(file.bytes);
             return;
         }

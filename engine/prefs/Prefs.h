@@ -1,10 +1,16 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
 /// The key-value preference store: string values in one JSON object, `<dataDir>/prefs.json`.
 namespace eng {
+
+/// Reads `text` as the store reads its own prefs.json: at most 1 MiB (kMaxStateFileBytes), valid JSON,
+/// an object. The object, or nullopt with the reason in `problem`. Whatever reads a store's whole text
+/// from outside (an imported save) reads it through this.
+std::optional<nlohmann::json> ReadStoreText(std::string_view text, std::string* problem);
 
 /// The store. Every change is written to disk at once; reading never touches the disk.
 class Prefs {
