@@ -10,7 +10,8 @@ class BaseObj;
 /// Creates the level's boss from its definition and answers questions about the live enemies.
 class EnemyManager : public SingleBase<EnemyManager> {
 public:
-    std::string_view TypeName() const override { return "EnemyManager"; }
+    static constexpr std::string_view kName = "EnemyManager";
+    std::string_view TypeName() const override { return kName; }
 
     std::vector<eng::Ref<Enemy>> enemyList;
 

@@ -15,7 +15,8 @@ class TetrisBase;
 /// Owns the grid of cells: builds it, changes cell states for everyone, tears it down.
 class MapManager : public SingleBase<MapManager> {
 public:
-    std::string_view TypeName() const override { return "MapManager"; }
+    static constexpr std::string_view kName = "MapManager";
+    std::string_view TypeName() const override { return kName; }
 
     /// [row][col]; empty (no rows) before the first game; all null between games. Weak handles:
     /// a cell removed by the teardown reads as null at once, so late projectiles can tell.

@@ -11,7 +11,8 @@
 /// Loads the soldier upgrade table "Data/upgrade" at creation and answers lookups by soldier level.
 class GameConfig : public SingleBase<GameConfig> {
 public:
-    std::string_view TypeName() const override { return "GameConfig"; }
+    static constexpr std::string_view kName = "GameConfig";
+    std::string_view TypeName() const override { return kName; }
     void Awake() override;
 
     /// The parsed upgrade table (empty when the resource is missing).

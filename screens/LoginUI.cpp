@@ -29,7 +29,7 @@ void LoginUI::Awake() {
 }
 
 void LoginUI::ShowProgress() {
-    auto* role = RoleManaager::Instance;
+    auto* role = RoleManaager::Instance();
     SetText("bg/startBtn/Text", role && role->HasSaveData() ? "继续游戏" : "开始游戏");
 }
 
@@ -54,26 +54,25 @@ void LoginUI::onQuitBtn() { world().RequestQuit(); }
 
 void LoginUI::onSetBtn() {
     PlaySound("btn");
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SetUI>("SetUI");
+    UIManager::Instance()->ShowUI<SetUI>("SetUI");
 }
 
 void LoginUI::onSoundBtn() {
     PlaySound("btn");
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SoundUI>("SoundUI");
+    UIManager::Instance()->ShowUI<SoundUI>("SoundUI");
 }
 
 void LoginUI::onClearBtn() {
     PlaySound("btn");
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     MsgUI* dialog = ui ? ui->ShowUI<MsgUI>("MsgUI") : nullptr;
     if (!dialog) return;
     dialog->Init(
         "是否清档？",
         [] {
-            if (auto* role = RoleManaager::Instance) {
-                role->Init();
-                role->Save();
-            }
+            RoleManaager* role = RoleManaager::Instance();
+            role->Init();
+            role->Save();
             hud::Tip("清档成功", hud::TipKind::Success);
         },
         nullptr);

@@ -21,7 +21,7 @@ constexpr const char* kVersionKey = "velkaro-save";
 }  // namespace
 
 std::string ExportText(eng::World& world) {
-    const SaveData record = RoleManaager::Instance ? RoleManaager::Instance->Snapshot() : SaveData{};
+    const SaveData record = RoleManaager::Instance() ? RoleManaager::Instance()->Snapshot() : SaveData{};
     nlohmann::json settings = world.prefs ? world.prefs->GetValue(SoundSettings::kPrefsKey) : nlohmann::json();
     if (!settings.is_object()) settings = nlohmann::json::object();
     const nlohmann::json file = {{kVersionKey, kVersion},
@@ -72,17 +72,17 @@ std::optional<SaveFile> Read(std::string_view text, std::string* error) {
 }
 
 bool Take(eng::World& world, const SaveFile& file) {
-    RoleManaager* role = RoleManaager::Instance;
+    RoleManaager* role = RoleManaager::Instance();
     if (!role || !role->Adopt(file.record)) return false;
     if (file.settings.is_object() && world.prefs) {
         std::string problems;
         const SoundSettings sound = SoundSettings::FromJson(file.settings, &problems);
         if (!problems.empty()) eng::log::Warning("imported save, settings: " + problems);
-        if (AudioManager* audio = AudioManager::Instance) audio->SetSettings(sound);
+        if (AudioManager* audio = AudioManager::Instance()) audio->SetSettings(sound);
         // The whole object as the file holds it: every setting, the sound's among them.
         world.prefs->SetValue(SoundSettings::kPrefsKey, file.settings);
     }
-    if (UIManager* ui = UIManager::Get())
+    if (UIManager* ui = UIManager::Instance())
         if (auto* title = ui->GetUI<LoginUI>("LoginUI")) title->ShowProgress();
     eng::log::Info("imported a save: level " + std::to_string(file.record.Level) + ", " +
                    std::to_string(file.record.Gold) + " gold");
@@ -101,12 +101,12 @@ void TakeAndTell(eng::World& world, const SaveFile& file) {
 }  // namespace
 
 void Offer(eng::World& world, SaveFile file) {
-    RoleManaager* role = RoleManaager::Instance;
+    RoleManaager* role = RoleManaager::Instance();
     if (role && !role->HasSaveData()) {
         TakeAndTell(world, file);
         return;
     }
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     MsgUI* dialog = ui ? ui->ShowUI<MsgUI>("MsgUI") : nullptr;
     if (!dialog) {  // no way to ask: nothing is replaced
         eng::log::Error("imported save not taken: the confirm dialog cannot be shown");
