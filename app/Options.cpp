@@ -19,6 +19,9 @@ Velkaro: a falling-block puzzle joined to a boss fight.
   --input FILE          play scripted input (one event a line, see the README)
   --record FILE         write this session's input in the same format
   --dump FILE           write the game state as JSON at exit ("-" for stdout)
+  --export-save FILE    write the progress and the settings as a save file at exit (see the README)
+  --import-save FILE    take a save file's progress and settings at the start (asking first when
+                        it would replace progress); a file that cannot be read is refused (status 2)
   --screenshot FILE     write the last frame as a PNG (software-rendered when headless)
   --screenshot-size WxH pixel size of a headless screenshot (default 540x1170)
   --autoplay            let the computer play (soak runs; with --record it writes the replay)
@@ -89,6 +92,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!path(&o.recordFile)) return std::nullopt;
         } else if (a == "--dump") {
             if (!path(&o.dumpFile)) return std::nullopt;
+        } else if (a == "--export-save") {
+            if (!path(&o.exportSaveFile)) return std::nullopt;
+        } else if (a == "--import-save") {
+            if (!path(&o.importSaveFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!path(&o.screenshotFile)) return std::nullopt;
         } else if (a == "--screenshot-size") {

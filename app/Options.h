@@ -15,6 +15,8 @@ struct Options {
     std::string inputFile;
     std::string recordFile;
     std::string dumpFile;
+    std::string exportSaveFile;
+    std::string importSaveFile;
     std::string screenshotFile;
     std::string ads = "watch";
     int shotWidth = 540, shotHeight = 1170;

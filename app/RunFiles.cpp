@@ -58,6 +58,17 @@ std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error) {
         }
         in.record << "# velkaro input recording\n";
     }
+    if (!opt.importSaveFile.empty()) {
+        eng::FileRead file = eng::ReadRegularFile(opt.importSaveFile, eng::kMaxStateFileBytes);
+        std::string why = file.why;
+        if (file.ok()) {
+            in.importSave = save_transfer::Read(file.bytes, &why);
+        }
+        if (!in.importSave) {
+            *error = "not imported: the save file " + opt.importSaveFile + " " + why;
+            return std::nullopt;
+        }
+    }
     auto assets = FindAssetDir(opt.assetDir, error);
     if (!assets) return std::nullopt;
     in.assetDir = *assets;
@@ -80,6 +91,9 @@ int WriteRunOutputs(GameSession& session, const Options& opt, RunInputs& inputs,
     std::string error;
     if (inputs.record.is_open() && !FinishRecord(inputs.record, opt.recordFile, &error)) status = Fail(error);
     if (!opt.dumpFile.empty() && !WriteDump(session, opt.dumpFile, &error)) status = Fail(error);
+    if (!opt.exportSaveFile.empty() &&
+        !eng::WriteWholeFile(opt.exportSaveFile, save_transfer::ExportText(session.world()), &error))
+        status = Fail("cannot write the save file: " + error);
     if (!opt.screenshotFile.empty()) {
         std::unique_ptr<eng::Renderer> shot =
             opt.headless ? eng::Renderer::Offscreen(opt.shotWidth, opt.shotHeight, kLogicalW, kLogicalH) : nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Script.h"
+#include "screens/SaveTransfer.h"
 
 struct Options;
 class GameSession;
@@ -18,12 +19,13 @@ struct RunInputs {
     std::vector<ScriptEvent> script;
     std::ofstream record;
     std::string assetDir;  ///< the folder found by FindAssetDir
+    std::optional<save_transfer::SaveFile> importSave;  ///< the save file of --import-save, read
     std::ostream* recordStream() { return record.is_open() ? &record : nullptr; }
 };
 
-/// Reads the input script (a regular file, see ReadScriptFile), opens the record file and finds the
-/// asset folder (`opt`'s or the installed one); nullopt with a one-line reason in `error` when one
-/// cannot be used.
+/// Reads the input script (a regular file, see ReadScriptFile) and the save file to import, opens the
+/// record file and finds the asset folder (`opt`'s or the installed one); nullopt with a one-line reason
+/// in `error` when one cannot be used.
 std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error);
 
 /// Creates the data folder (`opt`'s or the player's default, 0700) and opens the log in it (which
@@ -31,7 +33,7 @@ std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error);
 std::optional<std::string> OpenDataFolder(const Options& opt, std::string* error);
 
 /// Finishes what `opt` asks of a finished run: closes the record file, checking that all of it was
-/// written, and writes the state dump and the screenshot (headless: from an offscreen renderer; in a
+/// written, and writes the state dump, the exported save file and the screenshot (headless: from an offscreen renderer; in a
 /// window: from `windowRenderer`), every write checked. Each failure (a full disk, /dev/full) is one
 /// line on stderr; the exit status, 0 or 2.
 int WriteRunOutputs(GameSession& session, const Options& opt, RunInputs& inputs, eng::Renderer* windowRenderer);

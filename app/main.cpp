@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
         if (!opened) return Fail(error);
         GameSession& session = *opened;
         Runner run(session, opt, std::move(inputs->script), inputs->recordStream());
+        if (inputs->importSave) run.ImportAtStart(std::move(*inputs->importSave));
         std::unique_ptr<FrameReport> report = FrameReport::FromEnvironment(window ? window->renderer() : nullptr);
         if (window) {
             WindowFrame frame(*window, run, inputs->recordStream(), report.get());

@@ -34,36 +34,36 @@ std::optional<SaveFile> Read(std::string_view text, std::string* error) {
     std::string problem;
     const auto doc = eng::ReadStoreText(text, &problem);
     if (!doc) {
-        *error = "the file " + problem;
+        *error = problem;
         return std::nullopt;
     }
     const auto version = doc->find(kVersionKey);
     if (version == doc->end() || !version->is_number_integer()) {
-        *error = std::string("the file is not a Velkaro save (no \"") + kVersionKey + "\" version)";
+        *error = std::string("is not a Velkaro save (no \"") + kVersionKey + "\" version)";
         return std::nullopt;
     }
     if (*version != kVersion) {
-        *error = "the file is a save of format " + version->dump() + "; this game reads format " +
+        *error = "is a save of format " + version->dump() + "; this game reads format " +
                  std::to_string(kVersion);
         return std::nullopt;
     }
     const auto record = doc->find("record");
     if (record == doc->end() || !record->is_object()) {
-        *error = "the file holds no progress record";
+        *error = "holds no progress record";
         return std::nullopt;
     }
     std::vector<std::string> notes;
     std::string bad;
     auto parsed = SaveData::FromJson(record->dump(), SaveData{}, &notes, &bad);
     if (!parsed) {
-        *error = "the file's progress record " + bad;
+        *error = "holds a progress record that cannot be read: " + bad;
         return std::nullopt;
     }
     for (const auto& note : notes) eng::log::Warning("imported save: " + note);
     SaveFile file{*parsed, nullptr};
     if (const auto settings = doc->find("settings"); settings != doc->end()) {
         if (!settings->is_object()) {
-            *error = "the file's settings are not a JSON object";
+            *error = "holds settings that are not a JSON object";
             return std::nullopt;
         }
         file.settings = *settings;
@@ -122,7 +122,7 @@ bool OfferText(eng::World& world, std::string_view text) {
     std::string error;
     auto file = Read(text, &error);
     if (!file) {
-        eng::log::Error("imported save refused: " + error);
+        eng::log::Error("imported save refused: the file " + error);
         hud::Tip(eng::text::Tr("存档文件无法读取"), hud::TipKind::Refusal);
         return false;
     }

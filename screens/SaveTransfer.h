@@ -38,7 +38,8 @@ std::string ExportText(eng::World& world);
 
 /// Reads a file's text: as the store reads its own (eng::ReadStoreText), then the version, then the
 /// record as the store's record is read (members of the wrong kind keep their defaults, one log line
-/// each). nullopt with the reason in `error` when the file cannot be taken.
+/// each). nullopt with the reason in `error` when the file cannot be taken, said of the file ("is not
+/// valid JSON", "holds no progress record").
 std::optional<SaveFile> Read(std::string_view text, std::string* error);
 
 /// Takes the file's progress and settings now: the record adopted as the progress, the settings stored
