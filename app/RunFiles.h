@@ -18,7 +18,7 @@ class Renderer;
 struct RunInputs {
     std::vector<ScriptEvent> script;
     std::ofstream record;
-    std::string assetDir;  ///< the folder found by FindAssetDir
+    std::string assetDir;                               ///< the folder found by FindAssetDir
     std::optional<save_transfer::SaveFile> importSave;  ///< the save file of --import-save, read
     std::ostream* recordStream() { return record.is_open() ? &record : nullptr; }
 };
@@ -33,7 +33,7 @@ std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error);
 std::optional<std::string> OpenDataFolder(const Options& opt, std::string* error);
 
 /// Finishes what `opt` asks of a finished run: closes the record file, checking that all of it was
-/// written, and writes the state dump, the exported save file and the screenshot (headless: from an offscreen renderer; in a
-/// window: from `windowRenderer`), every write checked. Each failure (a full disk, /dev/full) is one
-/// line on stderr; the exit status, 0 or 2.
+/// written, and writes the state dump, the exported save file and the screenshot (headless: from an offscreen renderer;
+/// in a window: from `windowRenderer`), every write checked. Each failure (a full disk, /dev/full) is one line on
+/// stderr; the exit status, 0 or 2.
 int WriteRunOutputs(GameSession& session, const Options& opt, RunInputs& inputs, eng::Renderer* windowRenderer);

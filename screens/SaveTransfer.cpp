@@ -24,9 +24,8 @@ std::string ExportText(eng::World& world) {
     const SaveData record = RoleManaager::Instance() ? RoleManaager::Instance()->Snapshot() : SaveData{};
     nlohmann::json settings = world.prefs ? world.prefs->GetValue(SoundSettings::kPrefsKey) : nlohmann::json();
     if (!settings.is_object()) settings = nlohmann::json::object();
-    const nlohmann::json file = {{kVersionKey, kVersion},
-                                 {"record", nlohmann::json::parse(record.ToJson())},
-                                 {"settings", std::move(settings)}};
+    const nlohmann::json file = {
+        {kVersionKey, kVersion}, {"record", nlohmann::json::parse(record.ToJson())}, {"settings", std::move(settings)}};
     return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
@@ -43,8 +42,7 @@ std::optional<SaveFile> Read(std::string_view text, std::string* error) {
         return std::nullopt;
     }
     if (*version != kVersion) {
-        *error = "is a save of format " + version->dump() + "; this game reads format " +
-                 std::to_string(kVersion);
+        *error = "is a save of format " + version->dump() + "; this game reads format " + std::to_string(kVersion);
         return std::nullopt;
     }
     const auto record = doc->find("record");
