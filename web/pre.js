@@ -45,8 +45,9 @@ Module.velkaroSyncs = 0;
   };
 })();
 
-// The game's state as the --dump flag writes it.
+// The game's state as the --dump flag writes it; null until the game runs.
 Module.velkaroDump = function () {
+  if (!Module.velkaroRuntimeReady) return null;
   return JSON.parse(UTF8ToString(Module._velkaro_dump()));
 };
 
@@ -59,6 +60,7 @@ document.addEventListener('visibilitychange', function () {
 
 // Where a widget ("LoginUI/bg/startBtn") is on the canvas, as {x, y} in 0..1, or null when it is not shown.
 Module.velkaroWidgetCenter = function (path) {
+  if (!Module.velkaroRuntimeReady) return null;
   return JSON.parse(ccall('velkaro_widget_center', 'string', ['string'], [path]));
 };
 

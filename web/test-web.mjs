@@ -131,8 +131,8 @@ const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 async function openPage(query, { at = origin, link = null, context = null, viewport = null } = {}) {
   context = context || await browser.createBrowserContext();
   const page = await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') console.log(`  page: ${m.text()}`); });
-  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error' || process.env.TEST_WEB_CONSOLE) console.log(`  page: ${m.text()}`); });
+  page.on('pageerror', (e) => console.log(`  page error: ${e.stack || e.message}`));
   if (viewport) await page.setViewport(viewport);
   if (link) await page.emulateNetworkConditions(link);
   await page.goto(`${at}/${query}`, { waitUntil: 'load' });
