@@ -24,8 +24,11 @@ std::string ExportText(eng::World& world) {
     const SaveData record = RoleManaager::Instance() ? RoleManaager::Instance()->Snapshot() : SaveData{};
     nlohmann::json settings = world.prefs ? world.prefs->GetValue(SoundSettings::kPrefsKey) : nlohmann::json();
     if (!settings.is_object()) settings = nlohmann::json::object();
-    const nlohmann::json file = {
-        {kVersionKey, kVersion}, {"record", nlohmann::json::parse(record.ToJson())}, {"settings", std::move(settings)}};
+    // In this order, the record's members as the record writes them: a file a player can read.
+    nlohmann::ordered_json file;
+    file[kVersionKey] = kVersion;
+    file["record"] = nlohmann::ordered_json::parse(record.ToJson());
+    file["settings"] = nlohmann::ordered_json::parse(settings.dump());
     return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 

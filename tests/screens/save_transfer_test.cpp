@@ -19,7 +19,8 @@ nlohmann::json GoodFile() {
     r.Level = 3;
     r.Prop2 = 4;
     r.leftPos_x = -400.5f;
-    return {{"velkaro-save", 1}, {"record", nlohmann::json::parse(r.ToJson())},
+    return {{"velkaro-save", 1},
+            {"record", nlohmann::json::parse(r.ToJson())},
             {"settings", {{"music", 20}, {"effects", 70}, {"muted", false}, {"later", {{"kept", true}}}}}};
 }
 
