@@ -30,7 +30,7 @@ int Fail(const std::string& msg) {
 
 // A second game on a data folder in use: a window tells the player in a box of its own, as a desktop
 // program does; a headless run has the line on stderr alone.
-int RefuseSecondGame(const Options& opt, const std::string& why) {
+int RefuseSecondGame([[maybe_unused]] const Options& opt, const std::string& why) {
 #ifndef __EMSCRIPTEN__
     if (!opt.headless)
         SDL_ShowSimpleMessageBox(

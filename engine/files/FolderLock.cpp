@@ -25,7 +25,8 @@ std::string RealPath(const std::string& dir) {
     return dir;
 }
 
-// The holder's process number as its lock file names it, or empty.
+#ifndef __EMSCRIPTEN__
+// The holder's process number as its lock file names it, or empty (a page has no other process).
 std::string HolderOf(int fd) {
     char buf[32] = {};
     ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
@@ -36,6 +37,7 @@ std::string HolderOf(int fd) {
         if (c < '0' || c > '9') return "";
     return text;
 }
+#endif
 
 }  // namespace
 
