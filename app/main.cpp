@@ -30,14 +30,12 @@ int Fail(const std::string& msg) {
 
 // A second game on a data folder in use: a window tells the player in a box of its own, as a desktop
 // program does; a headless run has the line on stderr alone.
-int RefuseSecondGame([[maybe_unused]] const Options& opt, const std::string& why) {
-#ifndef __EMSCRIPTEN__
+int RefuseSecondGame(const Options& opt, const std::string& why) {
     if (!opt.headless)
         SDL_ShowSimpleMessageBox(
             SDL_MESSAGEBOX_INFORMATION, "Velkaro",
             eng::text::Tr("方块勇士已经在运行：同一份存档只能由一个游戏使用。请回到已打开的游戏窗口。").c_str(),
             nullptr);
-#endif
     return Fail(why);
 }
 

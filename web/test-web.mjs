@@ -337,10 +337,10 @@ await check('a hidden page holds still under its pause panel and saves, and the 
   const page = await openPage(`?seed=${SEED}`);
   await startLevel(page);
   const gold = (await dump(page)).player.gold;
-  await tap(page, 'KeyQ'); // the tester's 250 gold
-  assert((await dump(page)).player.gold === gold + 250, 'Q gave no gold');
-  // Hiding the page saves, as minimising the window does.
   const syncs = await page.evaluate(() => Module.velkaroSyncs);
+  await tap(page, 'KeyQ'); // the tester's 250 gold, stored as it is given
+  assert((await dump(page)).player.gold === gold + 250, 'Q gave no gold');
+  // Hiding the page saves too, as minimising the window does (what changed is already stored).
   await setHidden(page, true);
   await waitFor(page, 'the save to reach the browser storage', (n) => Module.velkaroSyncs > n, 10000, syncs);
   const paused = await dump(page);

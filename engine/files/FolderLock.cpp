@@ -26,7 +26,7 @@ std::string RealPath(const std::string& dir) {
 }
 
 #ifndef __EMSCRIPTEN__
-// The holder's process number as its lock file names it, or empty (a page has no other process).
+// The holder's process number as its lock file names it, or empty.
 std::string HolderOf(int fd) {
     char buf[32] = {};
     ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
