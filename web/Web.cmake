@@ -72,4 +72,11 @@ function(velkaro_web_page target)
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${VELKARO_WEB_DIR}/index.html
     COMMAND ${CMAKE_SOURCE_DIR}/web/finish-page ${VELKARO_WEB_DIR}
     VERBATIM)
+  # The licences the page links to: the summary and the full texts beside it.
+  configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${VELKARO_WEB_DIR}/LICENSE.txt COPYONLY)
+  file(GLOB licence_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSES/*.txt)
+  foreach(text ${licence_texts})
+    get_filename_component(name ${text} NAME)
+    configure_file(${text} ${VELKARO_WEB_DIR}/LICENSES/${name} COPYONLY)
+  endforeach()
 endfunction()
