@@ -80,9 +80,7 @@ const CommandLineFlag kFlags[] = {
     {"dump", "FILE", "write the game state as JSON at exit (\"-\" for stdout)", PathValue<&Options::dumpFile>},
     {"export-save", "FILE", "write the progress and the settings as a save file at exit (see the README)",
      PathValue<&Options::exportSaveFile>},
-    {"import-save", "FILE",
-     "take a save file's progress and settings at the start (asking first when it would "
-     "replace progress); a file that cannot be read is refused (status 2)",
+    {"import-save", "FILE", "take a save file's progress and settings at the start (asks before replacing)",
      PathValue<&Options::importSaveFile>},
     {"screenshot", "FILE", "write the last frame as a PNG (software-rendered when headless)",
      PathValue<&Options::screenshotFile>},
