@@ -455,7 +455,7 @@ await check('Chromium finds the page installable, and the manifest\'s icons load
 await check('offline, a reload plays a level; a new build replaces the old one on the next load', async () => {
   // Build B: this build with a mark in its page and its script, finished as the build finishes its own.
   const second = fs.mkdtempSync(path.join(os.tmpdir(), 'velkaro-second-build-'));
-  for (const f of fs.readdirSync(webDir)) if (!f.endsWith('.gz')) fs.copyFileSync(path.join(webDir, f), path.join(second, f));
+  fs.cpSync(webDir, second, { recursive: true, filter: (f) => !f.endsWith('.gz') });
   fs.appendFileSync(path.join(second, 'velkaro.js'), '\nModule.velkaroBuildMark = "second";\n');
   fs.writeFileSync(path.join(second, 'index.html'),
     fs.readFileSync(path.join(second, 'index.html'), 'utf8').replace('<title>', '<meta name="velkaro-build" content="second">\n<title>'));
