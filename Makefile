@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check layer-check tidy play test bench package perf fuzz build-dev build-asan build-release build-release-program web-deps web test-web bench-web clean
+.PHONY: deps format-check layer-check tidy tidy-changed play test bench package perf fuzz build-dev build-asan build-release build-release-program web-deps web test-web bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -30,9 +30,13 @@ format-check: deps
 layer-check:
 	@scripts/check-layers
 
-# clang-tidy over the game, its tools and benchmarks: a few minutes, so not part of `make test`.
+# clang-tidy over the game, its tools and benchmarks: about 20 minutes on two cores, so not part
+# of `make test`. CI runs `tidy-changed`: only the sources changed since the base in .ci/tidy-base.
 tidy: deps
 	@JOBS=$(JOBS) scripts/tidy
+
+tidy-changed: deps
+	@JOBS=$(JOBS) scripts/tidy --changed
 
 play: build-release
 	./build/release/velkaro $(ARGS)

@@ -121,25 +121,28 @@ void Autoplayer::PlanPiece(const TetrisBase& piece, long frame) {
         }
     }
     long f = frame;
-    auto tap = [&](eng::Key k) {
+    auto tap = [&](eng::Action k) {
         queue_.push_back({f, k, true});
         queue_.push_back({f + 1, k, false});
         f += 2;
     };
-    for (int i = 0; i < bestTurns; ++i) tap(eng::Key::W);
+    for (int i = 0; i < bestTurns; ++i) tap(eng::Action::Rotate);
     int dc = bestCol - bestFrom;
-    for (int i = 0; i < std::abs(dc); ++i) tap(dc < 0 ? eng::Key::A : eng::Key::D);
+    for (int i = 0; i < std::abs(dc); ++i) tap(dc < 0 ? eng::Action::Left : eng::Action::Right);
     holdingDrop_ = false;
     dropFrom_ = f;
 }
 
 std::vector<ScriptEvent> Autoplayer::Plan(long frame) {
     std::vector<ScriptEvent> out;
-    auto emit = [&](eng::Key k, bool down) {
+    UIManager* screens = UIManager::Instance();
+    eng::World* world = screens ? &screens->world() : nullptr;
+    auto emit = [&](eng::Action a, bool down) {
         ScriptEvent e;
         e.frame = frame;
-        e.kind = down ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
-        e.key = k;
+        e.kind = down ? ScriptEvent::Kind::ActionDown : ScriptEvent::Kind::ActionUp;
+        // Turned round, the other way's action makes the move wanted.
+        e.action = world ? world->input().actions().AsTurned(a) : a;
         out.push_back(e);
     };
     auto click = [&](const std::string& path) {
@@ -175,14 +178,14 @@ std::vector<ScriptEvent> Autoplayer::Plan(long frame) {
     auto* gm = GameManager::Instance();
     const TetrisBase* piece = gm ? gm->currentTetris.get() : nullptr;
     if (!piece || !gm->IsPlaying()) {
-        if (holdingDrop_) emit(eng::Key::S, false);
+        if (holdingDrop_) emit(eng::Action::HardDrop, false);
         holdingDrop_ = false;
         queue_.clear();
         last_ = nullptr;
         return out;
     }
     if (piece != last_ || piece->rowIndex < lastRow_) {
-        if (holdingDrop_) emit(eng::Key::S, false);
+        if (holdingDrop_) emit(eng::Action::HardDrop, false);
         holdingDrop_ = false;
         queue_.clear();
         if (auto prop = PropToUse()) click("MainUI/right/prop" + std::to_string(prop));
@@ -191,17 +194,17 @@ std::vector<ScriptEvent> Autoplayer::Plan(long frame) {
     }
     lastRow_ = piece->rowIndex;
     while (!queue_.empty() && queue_.front().frame <= frame) {
-        emit(queue_.front().key, queue_.front().down);
+        emit(queue_.front().action, queue_.front().down);
         queue_.pop_front();
     }
     if (queue_.empty() && frame >= dropFrom_) {
         // Hold the drop until the piece rests, then let it lock on its own.
         bool resting = !const_cast<TetrisBase*>(piece)->IsCanMove(Direction::Down);
         if (!resting && !holdingDrop_) {
-            emit(eng::Key::S, true);
+            emit(eng::Action::HardDrop, true);
             holdingDrop_ = true;
         } else if (resting && holdingDrop_) {
-            emit(eng::Key::S, false);
+            emit(eng::Action::HardDrop, false);
             holdingDrop_ = false;
         }
     }

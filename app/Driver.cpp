@@ -16,6 +16,25 @@ void Driver::Record(const ScriptEvent& e, long frame) {
     if (!record_) return;
     ScriptEvent r = e;
     r.frame = frame;
+    // A key or a button the player has bound otherwise than the game does is written as the actions it
+    // works, so that the recording replays the same under the game's own bindings.
+    using K = ScriptEvent::Kind;
+    const bool key = e.kind == K::KeyDown || e.kind == K::KeyUp, button = e.kind == K::PadDown || e.kind == K::PadUp;
+    if (key || button) {
+        const eng::Bindings& now = session_.world().input().actions().bindings();
+        const eng::Bindings& defaults = eng::Bindings::Defaults();
+        const std::vector<eng::Action> works = key ? now.ActionsOf(e.key) : now.ActionsOf(e.button);
+        if (works != (key ? defaults.ActionsOf(e.key) : defaults.ActionsOf(e.button))) {
+            const bool down = e.kind == K::KeyDown || e.kind == K::PadDown;
+            for (eng::Action a : works) {
+                ScriptEvent line = r;
+                line.kind = down ? K::ActionDown : K::ActionUp;
+                line.action = a;
+                *record_ << FormatScriptEvent(line) << "\n";
+            }
+            return;
+        }
+    }
     *record_ << FormatScriptEvent(r) << "\n";
 }
 
@@ -36,6 +55,8 @@ bool Driver::Apply(const ScriptEvent& e, long frame) {
     switch (e.kind) {
         case K::KeyDown: w.input().QueueKey(e.key, true); break;
         case K::KeyUp: w.input().QueueKey(e.key, false); break;
+        case K::ActionDown: w.input().actions().Queue(e.action, true); break;
+        case K::ActionUp: w.input().actions().Queue(e.action, false); break;
         case K::PadDown: w.input().pad().QueueButton(e.button, true); break;
         case K::PadUp: w.input().pad().QueueButton(e.button, false); break;
         case K::PadAxis: w.input().pad().QueueAxis(e.axis, e.value); break;

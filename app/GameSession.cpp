@@ -25,6 +25,7 @@
 #include "framework/GameContext.h"
 #include "framework/GameWorld.h"
 #include "framework/Register.h"
+#include "framework/SettingsManager.h"
 #include "progress/Register.h"
 #include "progress/RoleManaager.h"
 #include "progress/SaveData.h"
@@ -236,7 +237,11 @@ nlohmann::json GameSession::Dump() const {
     nlohmann::json effects = nlohmann::json::array();
     for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
     d["effects"] = effects;
-    d["settings"] = AudioManager::Instance()->Settings().ToJson();
+    // The settings in force: the sound's and the player's others, as they are stored.
+    nlohmann::json settings = AudioManager::Instance()->Settings().ToJson();
+    const nlohmann::json others = options::Current().ToJson();
+    for (auto& [key, value] : others.items()) settings[key] = value;
+    d["settings"] = settings;
     if (Teacher* teacher = Teacher::Of(*world_)) {
         static const char* const kDevices[] = {"keyboard", "pad", "touch"};
         d["teach"] = {{"waiting", teacher->Waiting()},

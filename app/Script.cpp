@@ -72,6 +72,12 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
             if (!key) return fail("unknown key \"" + w[3] + "\"");
             e.kind = w[2] == "down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
             e.key = *key;
+        } else if (kind == "action") {
+            if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) return fail("expected: action NAME down|up");
+            auto action = eng::ActionFromName(w[2]);
+            if (!action) return fail("unknown action \"" + w[2] + "\"");
+            e.kind = w[3] == "down" ? ScriptEvent::Kind::ActionDown : ScriptEvent::Kind::ActionUp;
+            e.action = *action;
         } else if (kind == "pad") {
             if (w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
                 auto button = eng::PadButtonFromName(w[3]);
@@ -143,6 +149,8 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
     switch (e.kind) {
         case ScriptEvent::Kind::KeyDown: return f + "key down " + eng::KeyName(e.key);
         case ScriptEvent::Kind::KeyUp: return f + "key up " + eng::KeyName(e.key);
+        case ScriptEvent::Kind::ActionDown: return f + "action " + eng::ActionName(e.action) + " down";
+        case ScriptEvent::Kind::ActionUp: return f + "action " + eng::ActionName(e.action) + " up";
         case ScriptEvent::Kind::PadDown: return f + "pad down " + eng::PadButtonName(e.button);
         case ScriptEvent::Kind::PadUp: return f + "pad up " + eng::PadButtonName(e.button);
         case ScriptEvent::Kind::PadAxis:

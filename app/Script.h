@@ -8,7 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
-/// One line of a scripted-input file: `<frame> key down|up <KEY>`, `<frame> pad down|up <BUTTON>`,
+/// One line of a scripted-input file: `<frame> key down|up <KEY>` (a key as the game's own bindings
+/// read it), `<frame> action <NAME> down|up` (an action, whatever keys it is bound to), `<frame> pad down|up <BUTTON>`,
 /// `<frame> pad axis leftx|lefty <VALUE>`, `<frame> click|press|release <path>`,
 /// `<frame> drag <path> <x> <y>`, `<frame> app quit|pause|resume|focus`. Frames count from 0. A widget
 /// event may end in `finger N` (N from 1): that finger acts instead of the mouse, with a press of its
@@ -17,6 +18,8 @@ struct ScriptEvent {
     enum class Kind {
         KeyDown,
         KeyUp,
+        ActionDown,
+        ActionUp,
         PadDown,
         PadUp,
         PadAxis,
@@ -32,6 +35,7 @@ struct ScriptEvent {
     long frame = 0;
     Kind kind = Kind::KeyDown;
     eng::Key key = eng::Key::W;
+    eng::Action action = eng::Action::Left;
     eng::PadButton button = eng::PadButton::A;
     eng::PadAxis axis = eng::PadAxis::LeftX;
     float value = 0;   ///< where the axis stands, -1..1

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/CameraShake.h"
+#include "engine/fx/Motion.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "framework/AudioManager.h"
@@ -228,9 +229,9 @@ void BossFx::FollowIntent() {
     if (!board || !map || !map->HasBoard()) return;
     if (mark) {
         const rules::Grid cells = map->Cells();
-        std::vector<rules::Place> at = Target(e->attackType, cells);
-        for (const auto& p : Drawn(e->attackType, cells, world().Rng())) at.push_back(p);
-        board->Mark(at, Columns(e->attackType, world().Rng()));
+        std::vector<rules::Place> cellsHit = Target(e->attackType, cells);
+        for (const auto& p : Drawn(e->attackType, cells, world().Rng())) cellsHit.push_back(p);
+        board->Mark(cellsHit, Columns(e->attackType, world().Rng()));
     } else {
         board->Unmark();
     }
@@ -326,13 +327,7 @@ void BossFx::Blocked() {
     Burst("fx_shatter", gameObject().Position() + eng::Vec3{0, 0.3f, 0});
     eng::fx::Shake(world(), 0.05f, 0.2f);
     if (eng::GameObject* block = ice_.Get())
-        if (auto* sr = block->GetComponent<eng::SpriteRenderer>()) {
-            sr->flash = 1;
-            eng::Ref<eng::SpriteRenderer> ref(sr);
-            world().tweens().Play(std::make_unique<eng::Tween>(block, 0.2f, nullptr, [ref](float p) {
-                if (auto* s = ref.Get()) s->flash = 1 - p;
-            }));
-        }
+        if (auto* sr = block->GetComponent<eng::SpriteRenderer>()) eng::fx::Flash(world(), *sr, 0.2f);
 }
 
 void BossFx::FlyFromHand(eng::SpriteRenderer& sr, float seconds, float arc) {
@@ -392,13 +387,16 @@ void BossFx::Hit(int damage, bool killed) {
     if (sprite_) {
         // A white flash and a small knock back, away from the soldiers coming from the board.
         eng::GameObject* self = &gameObject();
+        // Soldiers hit more often than three times a second: a hit beyond the flashes allowed shows as
+        // the knock back and its number alone.
         world().tweens().KillTweensOf(self);
-        sprite_->flash = 1;
+        const bool lit = eng::fx::MotionOf(world()).TakeFlash(world().Time());
+        sprite_->flash = lit ? 1.0f : 0.0f;
         sprite_->offset = {0.14f, 0};
         eng::Ref<eng::SpriteRenderer> ref(sprite_);
-        world().tweens().Play(std::make_unique<eng::Tween>(self, 0.18f, nullptr, [ref](float p) {
+        world().tweens().Play(std::make_unique<eng::Tween>(self, 0.18f, nullptr, [ref, lit](float p) {
             if (auto* s = ref.Get()) {
-                s->flash = 1 - p;
+                if (lit) s->flash = 1 - p;
                 s->offset = {0.14f * (1 - p), 0};
             }
         }));

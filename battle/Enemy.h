@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 
 #include "battle/EnemyData.h"
 #include "battle/EnemyTypes.h"
@@ -28,7 +29,9 @@ public:
     float hitTime = 0;
     float curPower = 0;
     eng::Animator* ani = nullptr;
+    /// Blows still to be skipped (Freeze); the boss's own counter, read by its effects and the dump.
     int cutSkillTime = 0;
+    /// Slowed by the slow prop (Slow), for the rest of the level.
     bool slowFlag = false;
     std::map<std::string, const eng::AnimClip*> clipDic;
 
@@ -39,6 +42,10 @@ public:
     /// The blow of the attack animation: performs the attack unless freeze skips it.
     void PlayAttack();
     void OnReset();
+    /// What the freeze prop does: the next `blows` attacks do nothing.
+    void Freeze(int blows) { cutSkillTime += blows; }
+    /// What the slow prop does: marks the boss slowed; false when it already was (once per boss).
+    bool Slow() { return !std::exchange(slowFlag, true); }
 
     float MaxPower() const { return maxPower; }
     bool IsPlaying() const { return isPlayFlag; }

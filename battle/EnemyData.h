@@ -7,13 +7,9 @@
 
 #include "battle/EnemyTypes.h"
 
-/// One boss definition, as authored (one asset per level under "Data/enemyData").
-struct EnemyData {
-    /// The longest texts a definition may hold, in characters: the template name, the name shown, the
-    /// description shown in the gallery, the music's name. A longer one refuses the definition (a name
-    /// of 100,000 characters would take seconds and gigabytes to draw).
-    static constexpr size_t kMaxNameChars = 64, kMaxChineseNameChars = 16, kMaxDesChars = 200, kMaxBgmChars = 64;
-
+/// What a boss is authored with: the members of its definition asset and the columns of its row in
+/// the enemy workbook (progress/ExcelTool.h), by the same names.
+struct BossFields {
     int Hp = 0;
     float Power = 0;
     AttackType attackType = AttackType::None;
@@ -21,6 +17,15 @@ struct EnemyData {
     std::string ChineseName;
     std::vector<AwardType> awardTypeArr;
     std::string Des;
+};
+
+/// One boss definition, as authored (one asset per level under "Data/enemyData").
+struct EnemyData : BossFields {
+    /// The longest texts a definition may hold, in characters: the template name, the name shown, the
+    /// description shown in the gallery, the music's name. A longer one refuses the definition (a name
+    /// of 100,000 characters would take seconds and gigabytes to draw).
+    static constexpr size_t kMaxNameChars = 64, kMaxChineseNameChars = 16, kMaxDesChars = 200, kMaxBgmChars = 64;
+
     std::string Bgm = "bgm2";
 
     /// Hit points at the current cycle: Hp x the cycle number, held at the int limit in late cycles.

@@ -9,6 +9,7 @@
 #include "board/WarningLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/fx/Motion.h"
 #include "engine/fx/Particles.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
@@ -96,13 +97,15 @@ void BoardFx::Dissolve(int row, int col, BlockType was, float delay, std::vector
     sr->size = b->sp && b->sp->size.x > 0 ? b->sp->size : eng::Vec2{Defines::Offset, Defines::Offset};
     sr->layer = kGhostLayer;
     sr->order = 2;
-    sr->flash = 1;
+    // The cells of one clear light together, as one flash of those Motion allows.
+    const bool lit = eng::fx::MotionOf(world()).TakeFlash(world().Time());
+    sr->flash = lit ? 1.0f : 0.0f;
     const eng::Color base = sr->color;
     eng::Ref<eng::SpriteRenderer> ref(sr);
-    auto t = std::make_unique<eng::Tween>(ghost, kClearSeconds - kFlashHold, nullptr, [ref, base](float p) {
+    auto t = std::make_unique<eng::Tween>(ghost, kClearSeconds - kFlashHold, nullptr, [ref, base, lit](float p) {
         eng::SpriteRenderer* s = ref.Get();
         if (!s) return;
-        s->flash = 1 - p;
+        if (lit) s->flash = 1 - p;
         s->color.a = base.a * (1 - p * p);
         float k = 1 - 0.7f * p;
         s->gameObject().SetLocalScale({k, k, 1});
@@ -159,12 +162,7 @@ void BoardFx::StruckCell(int row, int col, BlockType was) {
     // What arrived lights up too: a rock or a settled block, which stays on its cell (a piece's
     // cells move on, and the light must not stay behind on an empty cell).
     if (b->sp && IsBlocking(b->type)) {
-        eng::Ref<eng::SpriteRenderer> ref(b->sp);
-        b->sp->flash = 1;
-        auto t = std::make_unique<eng::Tween>(&gameObject(), 0.25f, nullptr, [ref](float p) {
-            if (auto* s = ref.Get()) s->flash = 1 - p;
-        });
-        world().tweens().Play(std::move(t));
+        eng::fx::Flash(world(), *b->sp, 0.25f);
     }
 }
 
@@ -273,14 +271,7 @@ void BoardFx::HardDropped(int rows) {
         if (bottom < 0) continue;
         // The streak runs from where the column's top cell was down to its lowest cell now.
         Flare("Board/streak", std::max(0, top - rows), c, bottom, c, 0.22f, {1, 1, 1, 0.9f});
-        if (Block* b = CellAt(bottom, c); b && b->sp) {
-            eng::Ref<eng::SpriteRenderer> ref(b->sp);
-            b->sp->flash = 1;
-            auto t = std::make_unique<eng::Tween>(&gameObject(), 0.18f, nullptr, [ref](float p) {
-                if (auto* s = ref.Get()) s->flash = 1 - p;
-            });
-            world().tweens().Play(std::move(t));
-        }
+        if (Block* b = CellAt(bottom, c); b && b->sp) eng::fx::Flash(world(), *b->sp, 0.18f);
     }
 }
 
@@ -289,14 +280,7 @@ void BoardFx::RowStruck(int row) {
     Flare("Board/slash", row, 0, row, Defines::ColCount - 1, 0.35f, {1, 1, 1, 1});
     // The row's slots flash under the slash, empty or not.
     for (int c = 0; c < Defines::ColCount; ++c)
-        if (Block* b = CellAt(row, c); b && b->sp) {
-            eng::Ref<eng::SpriteRenderer> ref(b->sp);
-            b->sp->flash = 0.8f;
-            auto t = std::make_unique<eng::Tween>(&gameObject(), 0.3f, nullptr, [ref](float p) {
-                if (auto* s = ref.Get()) s->flash = 0.8f * (1 - p);
-            });
-            world().tweens().Play(std::move(t));
-        }
+        if (Block* b = CellAt(row, c); b && b->sp) eng::fx::Flash(world(), *b->sp, 0.3f, 0.8f);
 }
 
 void BoardFx::Slowed(bool on, float interval) {

@@ -237,6 +237,48 @@ std::set<std::string> ReadManifest(const std::string& outDir) {
     return names;
 }
 
+// Why the book cannot be written, naming the first row the game could not use; empty when it can.
+std::string RefusedRow(const std::vector<Data::ExItem>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!IsPlainIdentifier(items[i].Name))
+            return "row " + std::to_string(i + 2) + " (cell E" + std::to_string(i + 3) + "): Name \"" + items[i].Name +
+                   "\" is not a plain identifier ([A-Za-z0-9_]+)";
+        // The game's own rule for a definition it can fight: a boss it would refuse is not written.
+        std::string why;
+        if (!EnemyData::ReadPlayable(nlohmann::json::parse(ExcelTool::EnemyJson(items[i])), &why))
+            return "row " + std::to_string(i + 2) + " (" + items[i].Name + "): " + why;
+    }
+    return "";
+}
+
+// "NN_<Name>.json" for each item, NN its 1-based position.
+std::vector<std::string> DefinitionFileNames(const std::vector<Data::ExItem>& items) {
+    const int width = std::max<int>(2, int(std::to_string(items.size()).size()));
+    std::vector<std::string> names;
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string number = std::to_string(i + 1);
+        names.push_back(std::string(size_t(width) - number.size(), '0') + number + "_" + items[i].Name + ".json");
+    }
+    return names;
+}
+
+// Every definition written to a temporary file of its own before any takes its place: a full disk
+// or a name the folder refuses fails here, with the folder as it was (and nothing staged left).
+bool StageAll(const std::vector<Data::ExItem>& items, const std::vector<std::string>& names, const std::string& outDir,
+              std::vector<std::string>& staged, std::string* why) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string tmp = eng::StageFile((std::filesystem::path(outDir) / names[i]).string(),
+                                         ExcelTool::EnemyJson(items[i]), 0644, why);
+        if (tmp.empty()) {
+            for (auto& s : staged) eng::DropStaged(s);
+            staged.clear();
+            return false;
+        }
+        staged.push_back(std::move(tmp));
+    }
+    return true;
+}
+
 bool WriteManifest(const std::string& outDir, const std::set<std::string>& names, std::string* why) {
     std::string text =
         "# Written by velkaro-import-enemies: the enemy definitions it wrote in this folder. A later\n"
@@ -256,43 +298,21 @@ bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const s
     };
     // An empty book would otherwise delete every definition as stale.
     if (items.empty()) return fail("the book has no boss rows (rows 0 and 1 are headers)");
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!IsPlainIdentifier(items[i].Name))
-            return fail("row " + std::to_string(i + 2) + " (cell E" + std::to_string(i + 3) + "): Name \"" +
-                        items[i].Name + "\" is not a plain identifier ([A-Za-z0-9_]+)");
-        // The game's own rule for a definition it can fight: a boss it would refuse is not written.
-        std::string why;
-        if (!EnemyData::ReadPlayable(nlohmann::json::parse(EnemyJson(items[i])), &why))
-            return fail("row " + std::to_string(i + 2) + " (" + items[i].Name + "): " + why);
-    }
+    if (std::string refused = RefusedRow(items); !refused.empty()) return fail(refused);
     if (!eng::MakeDirs(outDir, 0755)) return fail("cannot create the folder " + outDir);
     // Temporary files of an interrupted import: the definitions' and the manifest's, nothing else.
     eng::RemoveStaleTemporaryFiles(
         outDir, [](std::string_view name) { return name == kManifest || IsDefinitionFileName(std::string(name)); });
 
-    const int width = std::max<int>(2, int(std::to_string(items.size()).size()));
-    std::vector<std::string> names;
-    for (size_t i = 0; i < items.size(); ++i) {
-        std::string number = std::to_string(i + 1);
-        names.push_back(std::string(size_t(width) - number.size(), '0') + number + "_" + items[i].Name + ".json");
-    }
+    const std::vector<std::string> names = DefinitionFileNames(items);
     const std::set<std::string> earlier = ReadManifest(outDir);
     const std::set<std::string> now(names.begin(), names.end());
     // Listed before it is written: whatever happens on the way, every file of ours is in the manifest.
     std::set<std::string> both = earlier;
     both.insert(now.begin(), now.end());
     std::string why;
-    // Every definition is written to a temporary file of its own before any takes its place: a full
-    // disk or a name the folder refuses fails here, with the folder as it was.
     std::vector<std::string> staged;
-    for (size_t i = 0; i < items.size(); ++i) {
-        std::string tmp = eng::StageFile((fs::path(outDir) / names[i]).string(), EnemyJson(items[i]), 0644, &why);
-        if (tmp.empty()) {
-            for (auto& s : staged) eng::DropStaged(s);
-            return fail(why);
-        }
-        staged.push_back(std::move(tmp));
-    }
+    if (!StageAll(items, names, outDir, staged, &why)) return fail(why);
     if (!WriteManifest(outDir, both, &why)) {
         for (auto& s : staged) eng::DropStaged(s);
         return fail(why);

@@ -3,22 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/EnemyTypes.h"
+#include "battle/EnemyData.h"
 #include "engine/sheet/Sheet.h"
 
 namespace Data {
 
-// One boss row of the enemy workbook; the fields after Id mean what the EnemyData fields of the
-// same names mean.
-struct ExItem {
+// One boss row of the enemy workbook: its Id and the fields of a boss definition.
+struct ExItem : BossFields {
     int Id = 0;
-    int Hp = 0;
-    float Power = 0.0f;
-    AttackType attackType = AttackType::None;
-    std::string Name;
-    std::string ChineseName;
-    std::vector<AwardType> awardTypeArr;
-    std::string Des;
 };
 
 // One cell of a row, with the header text of its column.

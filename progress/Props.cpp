@@ -1,4 +1,8 @@
-// The four props: bomb, freeze, slow and hammer.
+// The four props: bomb, freeze, slow and hammer, and what each does.
+#include "progress/Props.h"
+
+#include <string>
+
 #include "battle/Enemy.h"
 #include "battle/EnemyManager.h"
 #include "board/Block.h"
@@ -10,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/fx/CameraShake.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
 #include "engine/tween/Tween.h"
 #include "framework/AudioManager.h"
 #include "framework/GameContext.h"
@@ -69,91 +74,111 @@ void Blast() {
     }
 }
 
+// The bottom three rows go, everything above drops three rows.
+bool UseBomb() {
+    MapManager* map = MapManager::Instance();
+    if (!map || !map->HasBoard()) {
+        eng::log::Warning("bomb used with no board");
+        return false;
+    }
+    if (auto* t = CurrentPiece()) t->WipeFrame();
+    Blast();
+    auto& seq = map->world().tweens().NewSequence();
+    for (int r = Defines::RowCount - kBombRows; r <= Defines::RowCount - 1; ++r)
+        for (int c = 0; c < Defines::ColCount; ++c) AppendClear(seq, r, c, nullptr);
+    seq.AppendCallback([] {
+        auto* m = MapManager::Instance();
+        if (!m || !m->HasBoard()) return;
+        const rules::Grid before = m->Cells();
+        rules::Grid after = before;
+        rules::DropRows(after, kBombRows);
+        // The piece's cells are left alone, and so is a cell whose own or source object the teardown
+        // of a finished level has already taken away.
+        for (int i = Defines::RowCount - 1; i >= kBombRows; --i)
+            for (int c = 0; c < Defines::ColCount; ++c)
+                if (before.At(i, c) != BlockType::Model && m->HasCell(i, c) && m->HasCell(i - kBombRows, c))
+                    m->ChangeType(i, c, after.At(i, c));
+        if (auto* t = CurrentPiece()) t->DrawFrame();
+        if (BoardFx* fx = BoardFx::Of()) fx->Dropped(kBombRows);
+    });
+    return true;
+}
+
+Enemy* BossFor(const char* prop) {
+    EnemyManager* enemies = EnemyManager::Instance();
+    Enemy* boss = enemies ? enemies->GetFirstEnemy() : nullptr;
+    if (!boss) eng::log::Warning(std::string(prop) + " used with no boss");
+    return boss;
+}
+
+// The boss's next three blows do nothing.
+bool UseFreeze() {
+    Enemy* boss = BossFor("freeze");
+    if (!boss) return false;
+    boss->Freeze(3);
+    return true;
+}
+
+// Pieces fall at half speed for the rest of this level, once per boss.
+bool UseSlow() {
+    Enemy* boss = BossFor("slow");
+    if (!boss) return false;
+    if (!boss->Slow()) {
+        hud::Tip("当前怪物已被减速", hud::TipKind::Refusal);
+        return false;
+    }
+    if (GameManager* gm = GameManager::Instance()) gm->UseSlowProp(2.0f);
+    return true;
+}
+
+// Every rock is knocked out, nothing drops.
+bool UseHammer() {
+    MapManager* map = MapManager::Instance();
+    if (!map || !map->HasBoard()) {
+        hud::Tip("当前无障碍物", hud::TipKind::Refusal);
+        return false;
+    }
+    auto& seq = map->world().tweens().NewSequence();
+    bool found = false;
+    for (int r = 0; r < Defines::RowCount; ++r)
+        for (int c = 0; c < Defines::ColCount; ++c)
+            if (Block* b = CellAt(r, c); b && b->type == BlockType::Obstacle) {
+                AppendClear(seq, r, c, "fx_debris");
+                found = true;
+            }
+    if (!found) {
+        seq.Kill();
+        hud::Tip("当前无障碍物", hud::TipKind::Refusal);
+        return false;
+    }
+    sound::Effect("hammer");
+    return true;
+}
+
+constexpr PropInfo kProps[] = {
+    {PropKind::Bomb, eng::text::N_("炸弹"), eng::text::N_("炸弹可炸掉最底下3排"), "Icon/powerIcon1", UseBomb},
+    {PropKind::Freeze, eng::text::N_("冰冻"), eng::text::N_("冰冻可阻止BOSS使用技能3次"), "Icon/powerIcon2", UseFreeze},
+    {PropKind::Slow, eng::text::N_("减速"), eng::text::N_("减速可降低下落速度"), "Icon/powerIcon3", UseSlow},
+    {PropKind::Hammer, eng::text::N_("锤子"), eng::text::N_("锤子可敲掉场面上的所有障碍物"), "Icon/powerIcon4",
+     UseHammer},
+};
+
 }  // namespace
 
+const PropInfo* FindProp(int index) {
+    for (const PropInfo& p : kProps)
+        if (int(p.kind) == index) return &p;
+    return nullptr;
+}
+
 void RoleManaager::UseProp(int index) {
-    auto* mm = MapManager::Instance();
-    auto& world = this->world();
-    switch (index) {
-        case 1: {  // bomb: the bottom three rows go, everything above drops three rows
-            if (!mm || !mm->HasBoard()) {
-                eng::log::Warning("bomb used with no board");
-                return;
-            }
-            Prop1->SetValue(Prop1->Value() - 1);
-            if (auto* t = CurrentPiece()) t->WipeFrame();
-            Blast();
-            auto& seq = world.tweens().NewSequence();
-            for (int r = Defines::RowCount - kBombRows; r <= Defines::RowCount - 1; ++r)
-                for (int c = 0; c < Defines::ColCount; ++c) AppendClear(seq, r, c, nullptr);
-            seq.AppendCallback([] {
-                auto* m = MapManager::Instance();
-                if (!m || !m->HasBoard()) return;
-                const rules::Grid before = m->Cells();
-                rules::Grid after = before;
-                rules::DropRows(after, kBombRows);
-                // The piece's cells are left alone, and so is a cell whose own or source object the
-                // teardown of a finished level has already taken away.
-                for (int i = Defines::RowCount - 1; i >= kBombRows; --i)
-                    for (int c = 0; c < Defines::ColCount; ++c)
-                        if (before.At(i, c) != BlockType::Model && m->HasCell(i, c) && m->HasCell(i - kBombRows, c))
-                            m->ChangeType(i, c, after.At(i, c));
-                if (auto* t = CurrentPiece()) t->DrawFrame();
-                if (BoardFx* fx = BoardFx::Of()) fx->Dropped(kBombRows);
-            });
-            hud::Tip("使用成功", hud::TipKind::Success);
-            return;
-        }
-        case 2: {  // freeze: the boss's next three blows do nothing
-            Enemy* boss = EnemyManager::Instance() ? EnemyManager::Instance()->GetFirstEnemy() : nullptr;
-            if (!boss) {
-                eng::log::Warning("freeze used with no boss");
-                return;
-            }
-            boss->cutSkillTime += 3;
-            Prop2->SetValue(Prop2->Value() - 1);
-            hud::Tip("使用成功", hud::TipKind::Success);
-            return;
-        }
-        case 3: {  // slow: pieces fall at half speed for the rest of this level, once per boss
-            Enemy* boss = EnemyManager::Instance() ? EnemyManager::Instance()->GetFirstEnemy() : nullptr;
-            if (!boss) {
-                eng::log::Warning("slow used with no boss");
-                return;
-            }
-            if (boss->slowFlag) {
-                hud::Tip("当前怪物已被减速", hud::TipKind::Refusal);
-                return;
-            }
-            boss->slowFlag = true;
-            if (GameManager* gm = GameManager::Instance()) gm->UseSlowProp(2.0f);
-            Prop3->SetValue(Prop3->Value() - 1);
-            hud::Tip("使用成功", hud::TipKind::Success);
-            return;
-        }
-        case 4: {  // hammer: every rock is knocked out, nothing drops
-            if (!mm || !mm->HasBoard()) {
-                hud::Tip("当前无障碍物", hud::TipKind::Refusal);
-                return;
-            }
-            auto& seq = world.tweens().NewSequence();
-            bool found = false;
-            for (int r = 0; r < Defines::RowCount; ++r)
-                for (int c = 0; c < Defines::ColCount; ++c)
-                    if (Block* b = CellAt(r, c); b && b->type == BlockType::Obstacle) {
-                        AppendClear(seq, r, c, "fx_debris");
-                        found = true;
-                    }
-            if (!found) {
-                seq.Kill();
-                hud::Tip("当前无障碍物", hud::TipKind::Refusal);
-                return;
-            }
-            Prop4->SetValue(Prop4->Value() - 1);
-            sound::Effect("hammer");
-            hud::Tip("使用成功", hud::TipKind::Success);
-            return;
-        }
-        default: eng::log::Warning("no prop " + std::to_string(index));
+    const PropInfo* prop = FindProp(index);
+    if (!prop) {
+        eng::log::Warning("no prop " + std::to_string(index));
+        return;
     }
+    if (!prop->use()) return;
+    PropertyElement<int>* count = PropCount(index);
+    count->SetValue(count->Value() - 1);
+    hud::Tip("使用成功", hud::TipKind::Success);
 }

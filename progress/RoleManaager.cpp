@@ -8,9 +8,11 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
+#include "engine/text/Text.h"
 #include "framework/GameContext.h"
 #include "framework/SimpleFactory.h"
 #include "progress/GameConfig.h"
+#include "progress/Props.h"
 #include "progress/SaveData.h"
 #include "screens/Hud.h"
 
@@ -113,18 +115,18 @@ PropertyElement<int>* RoleManaager::PropCount(int index) const {
 }
 
 std::string RoleManaager::getPropName(int index) {
-    switch (index) {
-        case 1: return "炸弹";
-        case 2: return "冰冻";
-        case 3: return "减速";
-        case 4: return "锤子";
-        default: return "";
-    }
+    const PropInfo* prop = FindProp(index);
+    return prop ? eng::text::Tr(prop->name) : "";
+}
+
+std::string RoleManaager::getPropHelp(int index) {
+    const PropInfo* prop = FindProp(index);
+    return prop ? eng::text::Tr(prop->help) : "";
 }
 
 std::string RoleManaager::getPropIcon(int index) {
-    if (index < 1 || index > 4) return "";
-    return "Icon/powerIcon" + std::to_string(index);
+    const PropInfo* prop = FindProp(index);
+    return prop ? prop->icon : "";
 }
 
 bool RoleManaager::Adopt(const SaveData& record) {

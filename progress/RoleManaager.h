@@ -62,7 +62,7 @@ public:
     eng::GameObject* CreateKnight() const;
     /// Pays the level's reward once.
     void GetReward(int propIndex, int Magnification);
-    /// Spends a prop and applies it (1 bomb, 2 freeze, 3 slow, 4 hammer).
+    /// Applies the prop numbered `index` (progress/Props.h) and, when it took effect, spends one.
     void UseProp(int index);
     /// The one way progress reaches the disk: stores the progress record under "saveData" now, when it
     /// differs from the one stored (an unchanged record writes nothing). Called when
@@ -84,7 +84,9 @@ public:
     /// The record Save writes for the progress of this moment.
     SaveData Snapshot() const;
     bool HasSaveData() const;
+    /// A prop's name, what it does and its picture (progress/Props.h); empty for no prop.
     static std::string getPropName(int index);
+    static std::string getPropHelp(int index);
     static std::string getPropIcon(int index);
     /// The count holder of prop 1..4, or nullptr.
     PropertyElement<int>* PropCount(int index) const;

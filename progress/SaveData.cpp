@@ -35,6 +35,21 @@ void AppendFloat(std::string& out, float value) {
 
 void AppendInt(std::string& out, int value) { out += std::to_string(value); }
 
+// The control layout's members of a record.
+void ReadLayout(eng::CheckedNumbers& read, SaveData& d) {
+    const float lo = -FLT_MAX, hi = FLT_MAX;
+    read.Float("leftPos_x", d.leftPos_x, lo, hi);
+    read.Float("leftPos_y", d.leftPos_y, lo, hi);
+    read.Float("rightPos_x", d.rightPos_x, lo, hi);
+    read.Float("rightPos_y", d.rightPos_y, lo, hi);
+    read.Float("downPos_x", d.downPos_x, lo, hi);
+    read.Float("downPos_y", d.downPos_y, lo, hi);
+    read.Float("rotatePos_x", d.rotatePos_x, lo, hi);
+    read.Float("rotatePos_y", d.rotatePos_y, lo, hi);
+    read.Float("fastPos_x", d.fastPos_x, lo, hi);
+    read.Float("fastPos_y", d.fastPos_y, lo, hi);
+}
+
 }  // namespace
 
 std::string SaveData::ToJson() const {
@@ -102,7 +117,6 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, const SaveData
         SaveData d = base;
         // The record writes its whole numbers as JSON integers; 2.0 in their place is not ours.
         eng::CheckedNumbers read(obj, eng::CheckedNumbers::Whole::IntegersOnly);
-        const float lo = -FLT_MAX, hi = FLT_MAX;
         read.Int("Gold", d.Gold);
         read.Int("Prop1", d.Prop1);
         read.Int("Prop2", d.Prop2);
@@ -112,7 +126,7 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, const SaveData
         read.Int("ShowPericycle", d.ShowPericycle);
         read.Int("Level", d.Level);
         read.Int("SoldierLv", d.SoldierLv);
-        read.Float("downTime", d.downTime, lo, hi);
+        read.Float("downTime", d.downTime, -FLT_MAX, FLT_MAX);
         if (auto it = obj.find("unlockList"); it != obj.end()) {
             if (it->is_array()) {
                 d.unlockList.clear();
@@ -122,16 +136,7 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, const SaveData
             }
         }
         read.Int("kType", d.kType);
-        read.Float("leftPos_x", d.leftPos_x, lo, hi);
-        read.Float("leftPos_y", d.leftPos_y, lo, hi);
-        read.Float("rightPos_x", d.rightPos_x, lo, hi);
-        read.Float("rightPos_y", d.rightPos_y, lo, hi);
-        read.Float("downPos_x", d.downPos_x, lo, hi);
-        read.Float("downPos_y", d.downPos_y, lo, hi);
-        read.Float("rotatePos_x", d.rotatePos_x, lo, hi);
-        read.Float("rotatePos_y", d.rotatePos_y, lo, hi);
-        read.Float("fastPos_x", d.fastPos_x, lo, hi);
-        read.Float("fastPos_y", d.fastPos_y, lo, hi);
+        ReadLayout(read, d);
         if (notes) notes->insert(notes->end(), read.Notes().begin(), read.Notes().end());
         return d;
     } catch (const std::exception&) {

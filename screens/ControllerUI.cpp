@@ -1,9 +1,12 @@
 #include "screens/ControllerUI.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "framework/EventMgr.h"
+#include "framework/SettingsManager.h"
 #include "progress/RoleManaager.h"
 #include "screens/UiTweens.h"
 
@@ -41,6 +44,7 @@ void ControllerUI::Awake() {
         assign(path, &UIEventTrigger::onUp, "onUpBtn", [this](eng::GameObject* o, P e) { onUpBtn(o, e); });
 
     UpdateCtlPos();
+    world().input().actions().SetTurned(false);  // a level's controls start the right way round
 }
 
 void ControllerUI::UpdateCtlPos() {
@@ -54,18 +58,54 @@ void ControllerUI::UpdateCtlPos() {
 }
 
 eng::Routine ControllerUI::onDowmCo(Direction dir) {
-    for (;;) {
+    // The player's timing: the second step after the delay, then one every repeat.
+    const MoveRepeat timing = dir == Direction::Down ? options::Current().softDrop : options::Current().move;
+    for (int wait = timing.delay;; wait = timing.repeat) {
         switch (dir) {
             case Direction::Right: EventMgr::Call(EventMgr::onRight); break;
             case Direction::Left: EventMgr::Call(EventMgr::onLeft); break;
             case Direction::Down: EventMgr::Call(EventMgr::onDown); break;
             default: break;
         }
-        co_await eng::Wait(0.1);
+        // In whole steps (as the game counts time), so that 100 ms is exactly the 0.1 s it always was.
+        co_await eng::Wait(std::round(wait * 60 / 1000.0) / 60.0);
     }
 }
 
-void ControllerUI::StartRepeat(Direction dir) { StartRoutine("onDowmCo", onDowmCo(dir)); }
+namespace {
+
+Direction MoveOf(eng::Action a) {
+    switch (a) {
+        case eng::Action::Left: return Direction::Left;
+        case eng::Action::Right: return Direction::Right;
+        case eng::Action::SoftDrop: return Direction::Down;
+        default: return Direction::None;
+    }
+}
+
+}  // namespace
+
+void ControllerUI::Begin(eng::Action a) {
+    switch (a) {
+        case eng::Action::Rotate: EventMgr::Call(EventMgr::onRotate); break;
+        case eng::Action::HardDrop: EventMgr::Call(EventMgr::onFastDown); break;
+        case eng::Action::Left:
+        case eng::Action::Right:
+        case eng::Action::SoftDrop:
+            // One held move at a time: the newest wins.
+            StopAllRoutines();
+            StartRoutine("onDowmCo", onDowmCo(MoveOf(a)));
+            repeating_ = a;
+            break;
+        default: break;
+    }
+}
+
+void ControllerUI::End(eng::Action a) {
+    if (a != repeating_) return;  // not what moves now (a move the newer one took over)
+    StopAllRoutines();
+    repeating_ = eng::Action::Count;
+}
 
 bool ControllerUI::TakePress(eng::GameObject* obj, const eng::PointerEventData& e) {
     if (isDown) return false;
@@ -75,22 +115,21 @@ bool ControllerUI::TakePress(eng::GameObject* obj, const eng::PointerEventData& 
     return true;
 }
 
-void ControllerUI::PressMove(eng::GameObject* obj, Direction dir, const eng::PointerEventData& e) {
-    if (TakePress(obj, e)) StartRepeat(dir);
+void ControllerUI::PressButton(eng::GameObject* obj, eng::Action a, const eng::PointerEventData& e) {
+    if (TakePress(obj, e)) Begin(a);
 }
 
 void ControllerUI::onLeftBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
-    PressMove(obj, Direction::Left, e);
+    PressButton(obj, eng::Action::Left, e);
 }
 void ControllerUI::onRightBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
-    PressMove(obj, Direction::Right, e);
+    PressButton(obj, eng::Action::Right, e);
 }
 void ControllerUI::onDownBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
-    PressMove(obj, Direction::Down, e);
+    PressButton(obj, eng::Action::SoftDrop, e);
 }
-
 void ControllerUI::onRotateBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
-    if (TakePress(obj, e)) EventMgr::Call(EventMgr::onRotate);
+    PressButton(obj, eng::Action::Rotate, e);
 }
 
 void ControllerUI::onUpBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
@@ -99,58 +138,53 @@ void ControllerUI::onUpBtn(eng::GameObject* obj, const eng::PointerEventData& e)
     if (isDown && e.pointerId != holder_) return;
     ScaleIcon(obj, 1.0f);
     StopAllRoutines();
+    repeating_ = eng::Action::Count;
     isDown = false;
 }
 
-void ControllerUI::onfastDown(eng::GameObject*, const eng::PointerEventData&) { EventMgr::Call(EventMgr::onFastDown); }
+void ControllerUI::onfastDown(eng::GameObject*, const eng::PointerEventData&) { Begin(eng::Action::HardDrop); }
 
 void ControllerUI::Update(float dt) {
-    const eng::Input& in = world().input();
-    const eng::Pad& pad = in.pad();
-    using eng::Key;
-    using eng::PadButton;
-    using eng::PadDir;
-    auto pressed = [&in](Key a, Key b) { return in.GetKeyDown(a) || in.GetKeyDown(b); };
-    auto released = [&in](Key a, Key b) { return in.GetKeyUp(a) || in.GetKeyUp(b); };
-
+    const eng::Actions& act = world().input().actions();
+    using eng::Action;
     if (clickD > 0) clickD -= dt;
-    if (pressed(Key::W, Key::Up)) EventMgr::Call(EventMgr::onRotate);
-    if (pressed(Key::A, Key::Left)) StartRepeat(Direction::Left);
-    if (pressed(Key::D, Key::Right)) StartRepeat(Direction::Right);
-    // The pad as the keys: A turns, the d-pad or the stick moves with the keys' repeat, X holds the
-    // down button's slow drop, and B or the d-pad's down drop as S does.
-    if (pad.GetButtonDown(PadButton::A)) EventMgr::Call(EventMgr::onRotate);
-    if (pad.GetDirDown(PadDir::Left)) StartPadRepeat(Direction::Left);
-    if (pad.GetDirDown(PadDir::Right)) StartPadRepeat(Direction::Right);
-    if (pad.GetButtonDown(PadButton::X)) StartPadRepeat(Direction::Down);
-    const bool padDrop = pad.GetButton(PadButton::B) || pad.GetButton(PadButton::DpDown);
-    if ((in.GetKey(Key::S) || in.GetKey(Key::Down) || padDrop) && clickD <= 0 && EventMgr::onFastDown) {
+    if (act.Pressed(Action::Rotate)) Begin(Action::Rotate);
+    for (Action a : {Action::Left, Action::Right, Action::SoftDrop})
+        if (act.Pressed(a)) Begin(a);
+    // A held drop drops the next piece too, once the last drop's 0.3 s have passed.
+    if (act.Held(Action::HardDrop) && clickD <= 0 && EventMgr::onFastDown) {
         clickD = kFastDownCooldown;
         EventMgr::onFastDown();
     }
-    if (in.GetKeyDown(Key::Space)) EventMgr::Call(EventMgr::onRotate);
-    if (released(Key::W, Key::Up)) StopAllRoutines();
-    if (released(Key::A, Key::Left)) StopAllRoutines();
-    if (released(Key::D, Key::Right)) StopAllRoutines();
-    if (in.GetKeyUp(Key::Space)) StopAllRoutines();
-    // The pad's repeat ends when what started it is let go (not at a turn, nor when the stick passes
-    // from one side to the other within a step).
-    const bool padLetGo = (padRepeat_ == Direction::Left && pad.GetDirUp(PadDir::Left)) ||
-                          (padRepeat_ == Direction::Right && pad.GetDirUp(PadDir::Right)) ||
-                          (padRepeat_ == Direction::Down && pad.GetButtonUp(PadButton::X));
-    if (padLetGo) {
-        StopAllRoutines();
-        padRepeat_ = Direction::None;
-    }
+    // The repeat ends when what started it is let go (not at a turn, nor when the stick passes from
+    // one side to the other within a step).
+    for (Action a : {Action::Left, Action::Right, Action::SoftDrop})
+        if (act.Released(a)) End(a);
+    MarkTurned(act.Turned());
 }
 
-void ControllerUI::StartPadRepeat(Direction dir) {
-    StopAllRoutines();  // one pad direction at a time: the newest wins
-    StartRepeat(dir);
-    padRepeat_ = dir;
+void ControllerUI::OnDestroy() {
+    // The turned controls last as long as the level's controls.
+    world().input().actions().SetTurned(false);
+    UIBase::OnDestroy();
+}
+
+void ControllerUI::MarkTurned(bool turned) {
+    if (turned == markedTurned_) return;
+    markedTurned_ = turned;
+    // The swapped buttons wear the trick's colour while it lasts.
+    const eng::Color mark = turned ? kTurnedTint : eng::Color{1, 1, 1, 1};
+    for (eng::RectTransform* b : {left, right})
+        if (auto* icon = b ? b->gameObject().Find("icon") : nullptr)
+            if (auto* img = icon->GetComponent<eng::Image>()) img->color = mark;
 }
 
 void ControllerUI::ChangeRightAndLeft() {
+    // Every hand is turned round: the keys' and the pad's left and right through the action map, and
+    // the on-screen buttons by trading places.
+    eng::Actions& act = world().input().actions();
+    act.SetTurned(!act.Turned());
+    MarkTurned(act.Turned());
     if (!left || !right) return;
     const eng::Vec2 l = left->anchoredPosition, r = right->anchoredPosition;
     // A swap called during a swap starts from where the buttons are now; the old glide must not

@@ -1,20 +1,33 @@
 #pragma once
 #include "board/BlockType.h"
+#include "engine/core/Math.h"
+#include "engine/input/Actions.h"
 #include "engine/routine/Routine.h"
 #include "screens/UIBase.h"
 
-/// The on-screen controls and the keyboard: presses become calls of the input hooks.
+/// The piece's controls: the actions of this step (every key, pad button, script and the computer
+/// player, through the action map) and the on-screen buttons become calls of the input hooks.
 class ControllerUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "ControllerUI"; }
     void Awake() override;
     void Update(float dt) override;
+    void OnDestroy() override;
 
-    /// Swaps the places of the left and right buttons over 0.35 s (they keep their actions).
+    /// Turns the controls round, or back: the action map's left and right trade places, and the
+    /// on-screen left and right buttons trade places over 0.35 s (they keep their actions); while
+    /// turned, both buttons wear kTurnedTint.
     void ChangeRightAndLeft();
+    static constexpr eng::Color kTurnedTint{1.0f, 0.55f, 0.2f, 1.0f};
+
+    /// What an action asks now: a turn, a drop, or a move repeated every 0.1 s until End of the same
+    /// action (a newer move takes over).
+    void Begin(eng::Action a);
+    void End(eng::Action a);
     /// Places the five buttons at the stored positions of the player progress.
     void UpdateCtlPos();
-    /// Calls the hook of `dir` now and every 0.1 s after, until the screen's routines are stopped.
+    /// Calls the hook of `dir` now, again after the player's delay and then at the player's repeat (0.1 s
+    /// each unless set otherwise; the soft drop's own for Down), until the screen's routines are stopped.
     eng::Routine onDowmCo(Direction dir);  // name kept as stored and called
 
     // Pointer handlers of the buttons.
@@ -35,14 +48,13 @@ public:
     bool isDown = false;
 
 private:
-    /// A held movement button: the icon shrinks and the repeat starts.
-    void PressMove(eng::GameObject* obj, Direction dir, const eng::PointerEventData& e);
+    /// A pressed button: the icon shrinks and its action begins.
+    void PressButton(eng::GameObject* obj, eng::Action a, const eng::PointerEventData& e);
+    void MarkTurned(bool turned);
     /// Takes the press for `e`'s pointer unless a button is held already.
     bool TakePress(eng::GameObject* obj, const eng::PointerEventData& e);
     /// The pointer (mouse or finger) whose press set isDown: only its release clears it.
     eng::PointerId holder_ = eng::kMousePointer;
-    void StartRepeat(Direction dir);
-    /// The pad's repeat in `dir`, replacing the one running.
-    void StartPadRepeat(Direction dir);
-    Direction padRepeat_ = Direction::None;  // what the pad's repeat moves, if the pad started it
+    eng::Action repeating_ = eng::Action::Count;  // the move being repeated, if any
+    bool markedTurned_ = false;
 };

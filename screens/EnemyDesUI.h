@@ -9,6 +9,7 @@
 class EnemyDesUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "EnemyDesUI"; }
+    bool CoversHud() const override { return true; }
     /// Wires "content/closeBtn" to the base close action.
     void Awake() override;
     /// Shows the definition: its base Hp (not the cycle's), its Power in seconds, name and text.

@@ -8,6 +8,7 @@
 class EnemyUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "EnemyUI"; }
+    bool CoversHud() const override { return true; }
     /// Builds the gallery and wires "btnReturn" to OnCloseBtn.
     void Awake() override;
 

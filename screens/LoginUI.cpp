@@ -7,6 +7,7 @@
 #include "screens/Hud.h"
 #include "screens/MainUI.h"
 #include "screens/MsgUI.h"
+#include "screens/OptionsUI.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SetUI.h"
 #include "screens/SoundUI.h"
@@ -19,12 +20,13 @@ void LoginUI::Awake() {
     OnButton("bg/clearBtn", [this] { onClearBtn(); });
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
+    OnButton("bg/optionsBtn", [this] { onOptionsBtn(); });
     OnButton("bg/saveBtn", [this] { onSaveBtn(); });
     // A page has no program to quit: its save panel takes the quit button's place.
     const char* last = eng::page::kInPage ? "bg/saveBtn" : "bg/quitBtn";
     for (const char* path : {"bg/quitBtn", "bg/saveBtn"})
         if (eng::GameObject* button = gameObject().Find(path)) button->SetActive(path == std::string_view(last));
-    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", last});
+    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", last, "bg/optionsBtn"});
     ShowProgress();
 }
 
@@ -55,6 +57,11 @@ void LoginUI::onQuitBtn() { world().RequestQuit(); }
 void LoginUI::onSetBtn() {
     PlaySound("btn");
     UIManager::Instance()->ShowUI<SetUI>("SetUI");
+}
+
+void LoginUI::onOptionsBtn() {
+    PlaySound("btn");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<OptionsUI>("OptionsUI");
 }
 
 void LoginUI::onSoundBtn() {

@@ -13,6 +13,8 @@ public:
     void onSetBtn();
     /// Opens the sound panel over the title.
     void onSoundBtn();
+    /// Opens the options screen 设置.
+    void onOptionsBtn();
     void onClearBtn();
     /// Opens the page's save panel (export, import, fullscreen).
     void onSaveBtn();

@@ -87,16 +87,10 @@ void LossUI::onResetBtn() {
 void LossUI::onADBtn() {
     if (leaving_) return;
     PlaySound("btn");
-    if (!SDKManager::Instance()) return;
-    // The replay comes from the ad pump frames later: if the player has restarted meanwhile, it must
-    // not start a second game.
-    eng::Ref<LossUI> self(this);
-    SDKManager::Instance()->SendAdMsg(
-        ADMsgType::Reward,
-        [self] {
-            LossUI* loss = self.Get();
-            if (!loss || loss->leaving_ || loss->gameObject().IsDestroyed()) return;
-            loss->Restart();
+    // A player who has restarted meanwhile must not get a second game.
+    AfterRewardVideo(
+        [this] {
+            Restart();
             screen_links::StartLevel(true);
         },
         nullptr);

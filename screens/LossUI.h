@@ -5,6 +5,7 @@
 class LossUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "LossUI"; }
+    bool CoversHud() const override { return true; }
     void Awake() override;
     void AddEvent() override;
     void RemoveEvent() override;
@@ -23,7 +24,5 @@ private:
     void Restart();
 
     int propIndex = 0;
-    /// Set once the screen has started the next game; a late video outcome then does nothing.
-    bool leaving_ = false;
     eng::GameObject* beat_ = nullptr;  // the upgrade button the advice points at
 };

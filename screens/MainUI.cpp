@@ -23,8 +23,8 @@
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
 #include "screens/LoginUI.h"
+#include "screens/OptionsUI.h"
 #include "screens/ScreenLinks.h"
-#include "screens/SoundUI.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -441,13 +441,9 @@ void MainUI::Update(float) {
     FollowNumbers();
     // As in any desktop game, Escape (or a pad's Start) pauses and resumes; only over a level in play,
     // and not while another screen lies over the HUD.
-    const eng::Input& in = world().input();
-    if (!in.GetKeyDown(eng::Key::Escape) && !in.pad().GetButtonDown(eng::PadButton::Start)) return;
+    if (!world().input().actions().Pressed(eng::Action::Pause)) return;
     auto* ui = UIManager::Instance();
-    if (!ui || !ui->Find("ControllerUI")) return;
-    for (const char* over :
-         {"StrengthenUI", "EnemyUI", "EnemyDesUI", "PericycleUI", "WinUI", "LossUI", "MsgUI", "SoundUI"})
-        if (ui->Find(over)) return;
+    if (!ui || !ui->Find("ControllerUI") || ui->AnyCoversHud()) return;
     eng::GameObject* bg = Find("bg");
     if (!bg) return;
     if (bg->ActiveSelf())
@@ -510,7 +506,7 @@ void MainUI::showStrengthen(bool _continue) {
 void MainUI::showSound() {
     PlaySound("btn");
     // Over the pause panel, where the level is already held still.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<SoundUI>("SoundUI");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<OptionsUI>("OptionsUI");
 }
 
 void MainUI::onSaveAndQuit() { world().RequestQuit(); }

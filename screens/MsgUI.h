@@ -8,6 +8,7 @@
 class MsgUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "MsgUI"; }
+    bool CoversHud() const override { return true; }
     void Awake() override;
     void AddEvent() override;
     void RemoveEvent() override;

@@ -5,6 +5,7 @@
 class PericycleUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "PericycleUI"; }
+    bool CoversHud() const override { return true; }
     void Awake() override;
     void AddEvent() override;
     void RemoveEvent() override;

@@ -10,6 +10,7 @@ public:
     static constexpr int kStep = 10;
 
     std::string_view TypeName() const override { return "SoundUI"; }
+    bool CoversHud() const override { return true; }
     void Awake() override;
     /// Follows a change made elsewhere (the M key) while the panel is open.
     void Update(float dt) override;

@@ -8,6 +8,7 @@
 class StrengthenUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "StrengthenUI"; }
+    bool CoversHud() const override { return true; }
     /// Asks the ad manager to load the banner shown under the screen.
     void Awake() override;
     void AddEvent() override;

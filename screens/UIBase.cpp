@@ -1,5 +1,6 @@
 #include "screens/UIBase.h"
 
+#include "ads/SDKManager.h"
 #include "board/GameManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -95,7 +96,24 @@ bool UIBase::OnButton(const std::string& path, std::function<void()> fn) {
 }
 
 void UIBase::SetText(const std::string& path, const std::string& text) {
-    if (auto* t = Find<eng::Text>(path)) t->text = text;
+    if (auto* t = Find<eng::Text>(path))
+        t->text = text;
+    else if (missingTexts_.insert(path).second)
+        eng::log::Error(gameObject().Name() + ": no label \"" + path + "\"");
+}
+
+void UIBase::AfterRewardVideo(std::function<void()> watched, std::function<void()> refused) {
+    SDKManager* ads = SDKManager::Instance();
+    if (!ads) return;
+    eng::Ref<UIBase> self(this);
+    ads->SendAdMsg(
+        ADMsgType::Reward,
+        [self, watched = std::move(watched)] {
+            UIBase* screen = self.Get();
+            if (!screen || screen->leaving_ || screen->gameObject().IsDestroyed()) return;
+            watched();
+        },
+        std::move(refused));
 }
 
 void UIBase::SetFocus(const std::vector<std::string>& paths, const std::string& back, bool frames) {

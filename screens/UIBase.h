@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     virtual void Close();
     /// A ready-made close button handler: sound "btn", then Close.
     virtual void OnCloseBtn(eng::GameObject* obj, const eng::PointerEventData& e);
+    /// The screen lies over the HUD: while it is open, Escape (or a pad's Start) neither pauses nor
+    /// resumes the level beneath. Each screen says so of itself.
+    virtual bool CoversHud() const { return false; }
     /// Plays a sound effect through the audio manager.
     void PlaySound(const std::string& name);
     /// True while the screen's subscriptions are in place (between AddEvent and RemoveEvent).
@@ -64,8 +68,14 @@ protected:
     void RemoveHandlers();
     /// Adds a click listener to the Button at `path`; false (logged) when there is none.
     bool OnButton(const std::string& path, std::function<void()> fn);
-    /// Sets the label at `path` when there is one.
+    /// Sets the label at `path`; a path with no label is logged once per screen and path.
     void SetText(const std::string& path, const std::string& text);
+    /// Asks for a rewarded video (nothing without an ad manager). Its outcome comes from the ad pump
+    /// frames later, when the player may have gone on: `watched` runs only if the screen is still there
+    /// and not leaving by then; `refused` (may be empty) runs when the video was not watched to the end.
+    void AfterRewardVideo(std::function<void()> watched, std::function<void()> refused);
+    /// Set once the player has chosen a way out of the screen: a late video outcome does nothing then.
+    bool leaving_ = false;
     /// The widgets (child paths) a game controller moves the focus between on this screen, the first
     /// focused first, and the one its B button presses (empty: none); `frames` false draws no focus frame
     /// (a widget as large as the screen). Replaces an earlier list.
@@ -81,4 +91,5 @@ private:
     };
     std::vector<Added> added_;
     std::optional<PauseHolder> levelHold_;
+    std::set<std::string> missingTexts_;
 };

@@ -17,7 +17,33 @@
 #include "screens/UiTweens.h"
 
 namespace {
+
 constexpr float kTipRise = 30;  // canvas units a tip over a level rises within its place
+
+// Done and refused look apart at a glance: green springing in, or red shaking its head.
+void StyleTip(eng::World& world, eng::GameObject* tip, hud::TipKind kind, eng::Image* panel, eng::Text* text,
+              eng::RectTransform* rt) {
+    if (kind == hud::TipKind::Success) {
+        if (panel) panel->color = {0.06f, 0.32f, 0.14f, 0.88f};
+        if (text) text->color = {0.82f, 1, 0.78f, 1};
+        tip->SetLocalScale({0.8f, 0.8f, 1});
+        world.tweens().Play(eng::tw::Scale(tip, 1, 0.2f)).SetEase(eng::Ease::OutBack);
+    } else if (kind == hud::TipKind::Refusal) {
+        if (panel) panel->color = {0.4f, 0.05f, 0.07f, 0.88f};
+        if (text) text->color = {1, 0.86f, 0.8f, 1};
+        if (rt) {
+            eng::Ref<eng::RectTransform> ref(rt);
+            const float x = rt->anchoredPosition.x;
+            auto shake = std::make_unique<eng::Tween>(tip, 0.35f, nullptr, [ref, x](float p) {
+                if (auto* r = ref.Get())
+                    r->anchoredPosition.x = x + 22 * (1 - p) * std::sin(p * 6 * std::numbers::pi_v<float>);
+            });
+            shake->SetEase(eng::Ease::Linear);
+            world.tweens().Play(std::move(shake));
+        }
+    }
+}
+
 }  // namespace
 
 void UIManager::Awake() {
@@ -57,6 +83,12 @@ UIBase* UIManager::Find(const std::string& uiName) const {
     for (auto& ref : uiList)
         if (UIBase* s = ref.Get(); s && !s->gameObject().IsDestroyed() && s->gameObject().Name() == uiName) return s;
     return nullptr;
+}
+
+bool UIManager::AnyCoversHud() const {
+    for (auto& ref : uiList)
+        if (UIBase* s = ref.Get(); s && !s->gameObject().IsDestroyed() && s->CoversHud()) return true;
+    return false;
 }
 
 void UIManager::HideUI(const std::string& uiName) {
@@ -110,26 +142,7 @@ void UIManager::ShowTip(const std::string& msg, hud::TipKind kind) {
     } else {
         world().tweens().Play(eng::tw::LocalMoveY(tip, 200, 1.0f));
     }
-    // Done and refused look apart at a glance: green springing in, or red shaking its head.
-    if (kind == hud::TipKind::Success) {
-        if (panel) panel->color = {0.06f, 0.32f, 0.14f, 0.88f};
-        if (text) text->color = {0.82f, 1, 0.78f, 1};
-        tip->SetLocalScale({0.8f, 0.8f, 1});
-        world().tweens().Play(eng::tw::Scale(tip, 1, 0.2f)).SetEase(eng::Ease::OutBack);
-    } else if (kind == hud::TipKind::Refusal) {
-        if (panel) panel->color = {0.4f, 0.05f, 0.07f, 0.88f};
-        if (text) text->color = {1, 0.86f, 0.8f, 1};
-        if (rt) {
-            eng::Ref<eng::RectTransform> ref(rt);
-            const float x = rt->anchoredPosition.x;
-            auto shake = std::make_unique<eng::Tween>(tip, 0.35f, nullptr, [ref, x](float p) {
-                if (auto* r = ref.Get())
-                    r->anchoredPosition.x = x + 22 * (1 - p) * std::sin(p * 6 * std::numbers::pi_v<float>);
-            });
-            shake->SetEase(eng::Ease::Linear);
-            world().tweens().Play(std::move(shake));
-        }
-    }
+    StyleTip(world(), tip, kind, panel, text, rt);
     // It fades away over its last third of a second instead of vanishing.
     if (text) ui_tween::Fade(text, 0, 0.3f).SetDelay(0.88f);
     if (panel) ui_tween::FadeImage(panel, 0, 0.3f).SetDelay(0.88f);

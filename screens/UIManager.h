@@ -48,6 +48,8 @@ public:
     }
     /// The first open screen of that name (shown or hidden), or nullptr.
     UIBase* Find(const std::string& uiName) const;
+    /// An open screen (shown or hidden) lies over the HUD and holds Escape (UIBase::CoversHud).
+    bool AnyCoversHud() const;
     void HideUI(const std::string& uiName);
     void CloseUI(const std::string& uiName);
     void CloseAllUI();

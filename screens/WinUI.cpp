@@ -89,17 +89,12 @@ void WinUI::OnBtnNext() {
 void WinUI::OnBtnAd() {
     if (leaving_) return;
     PlaySound("purchase_item");
-    if (!SDKManager::Instance()) return;
-    // The outcome comes from the ad pump frames later: by then the player may have gone on, and a
-    // second start of the next level (or a second unlock) must not follow.
-    eng::Ref<WinUI> self(this);
-    SDKManager::Instance()->SendAdMsg(
-        ADMsgType::Reward,
-        [self] {
-            WinUI* win = self.Get();
-            if (!win || win->leaving_ || win->gameObject().IsDestroyed()) return;
-            RoleManaager::Instance()->GetReward(win->propIndex, 3);
-            win->GoOn();
+    // A player who has gone on meanwhile must not get a second start of the next level (or a second
+    // unlock).
+    AfterRewardVideo(
+        [this] {
+            RoleManaager::Instance()->GetReward(propIndex, 3);
+            GoOn();
         },
         [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });
 }
@@ -107,11 +102,5 @@ void WinUI::OnBtnAd() {
 void WinUI::OnGold() { hud::Tip("金币可用于升级勇士"); }
 
 void WinUI::OnProp() {
-    switch (propIndex) {
-        case 1: hud::Tip("炸弹可炸掉最底下3排"); break;
-        case 2: hud::Tip("冰冻可阻止BOSS使用技能3次"); break;
-        case 3: hud::Tip("减速可降低下落速度"); break;
-        case 4: hud::Tip("锤子可敲掉场面上的所有障碍物"); break;
-        default: break;
-    }
+    if (std::string help = RoleManaager::getPropHelp(propIndex); !help.empty()) hud::Tip(help);
 }

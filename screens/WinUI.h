@@ -7,6 +7,7 @@
 class WinUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "WinUI"; }
+    bool CoversHud() const override { return true; }
     void Awake() override;
     void AddEvent() override;
     void RemoveEvent() override;
@@ -26,5 +27,4 @@ private:
 
     int propIndex = 0;
     /// Set once the screen has led on to the next level; a late video outcome then does nothing.
-    bool leaving_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/fx/Motion.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace eng {
@@ -41,6 +42,8 @@ void CameraShake::Update(float) {
 
 namespace fx {
 void Shake(World& world, float amplitude, float seconds) {
+    amplitude *= MotionOf(world).shakeScale;  // the player's share of it: half, or none at all
+    if (amplitude <= 0) return;
     Camera* cam = Camera::Main(world);
     if (!cam) return;
     GameObject& obj = cam->gameObject();

@@ -21,7 +21,8 @@ private:
 };
 
 namespace fx {
-/// Shakes the main camera's drawing (adds a CameraShake to it the first time); nothing without a camera.
+/// Shakes the main camera's drawing (adds a CameraShake to it the first time), by the share of the
+/// reach Motion allows; nothing without a camera or with shakes off.
 void Shake(World& world, float amplitude, float seconds);
 }  // namespace fx
 

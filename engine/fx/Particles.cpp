@@ -1,6 +1,10 @@
 #include "engine/fx/Particles.h"
 
 #include <algorithm>
+
+#include "engine/fx/Motion.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -52,6 +56,10 @@ void ParticleBurst::Start() {
 void ParticleBurst::Emit(int n) {
     emitted_ = true;
     if (n < 0) n = count;
+    // The player's share of them (a burst reduced keeps one at least, to show where it was).
+    const float share = fx::MotionOf(world()).particleShare;
+    if (share <= 0) return;
+    if (share < 1) n = std::max(1, int(float(n) * share + 0.5f));
     if (!picture_ && !sprite.empty() && world().resources) picture_ = world().resources->LoadSprite(sprite);
     Random& rng = world().FxRng();
     for (int i = 0; i < n; ++i) {

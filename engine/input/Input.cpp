@@ -2,8 +2,18 @@
 
 namespace eng {
 namespace {
-constexpr const char* kNames[] = {"W",     "A",  "S",    "D",      "Q",   "SPACE", "LEFT",
-                                  "RIGHT", "UP", "DOWN", "ESCAPE", "F11", "M"};
+// clang-format off
+constexpr const char* kNames[] = {
+    "W", "A", "S", "D", "Q", "SPACE", "LEFT", "RIGHT", "UP", "DOWN", "ESCAPE", "F11", "M",
+    "B", "C", "E", "F", "G", "H", "I", "J", "K", "L", "N", "O", "P", "R", "T", "U", "V", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F12",
+    "RETURN", "BACKSPACE", "TAB", "LSHIFT", "RSHIFT", "LCTRL", "RCTRL", "LALT", "RALT",
+    "COMMA", "PERIOD", "SLASH", "SEMICOLON", "APOSTROPHE", "LEFTBRACKET", "RIGHTBRACKET", "MINUS", "EQUALS",
+    "BACKSLASH", "GRAVE", "INSERT", "DELETE", "HOME", "END", "PAGEUP", "PAGEDOWN",
+    "KP0", "KP1", "KP2", "KP3", "KP4", "KP5", "KP6", "KP7", "KP8", "KP9", "KPENTER", "KPPLUS", "KPMINUS",
+    "KPMULTIPLY", "KPDIVIDE", "KPPERIOD"};
+// clang-format on
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == size_t(Key::Count));
 }  // namespace
 
@@ -38,6 +48,7 @@ void Input::Latch() {
     widget_ = std::move(pendingWidget_);
     pendingWidget_.clear();
     pad_.Latch();
+    actions_.Latch(*this);
 }
 
 }  // namespace eng

@@ -8,12 +8,27 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Actions.h"
 #include "engine/input/Pad.h"
 
 namespace eng {
 
-/// The keys the game reads.
-enum class Key { W, A, S, D, Q, Space, Left, Right, Up, Down, Escape, F11, M, Count };
+/// The keys of the keyboard the game knows (the whole of a usual keyboard, so that any of them can be
+/// bound to an action). The first thirteen keep their places: scripts and recordings name keys by
+/// KeyName, never by number, but the order is also the order of KeyFromName's table.
+// clang-format off
+enum class Key {
+    W, A, S, D, Q, Space, Left, Right, Up, Down, Escape, F11, M,
+    B, C, E, F, G, H, I, J, K, L, N, O, P, R, T, U, V, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F12,
+    Return, Backspace, Tab, LShift, RShift, LCtrl, RCtrl, LAlt, RAlt,
+    Comma, Period, Slash, Semicolon, Apostrophe, LeftBracket, RightBracket, Minus, Equals, Backslash, Grave,
+    Insert, Delete, Home, End, PageUp, PageDown,
+    Kp0, Kp1, Kp2, Kp3, Kp4, Kp5, Kp6, Kp7, Kp8, Kp9, KpEnter, KpPlus, KpMinus, KpMultiply, KpDivide, KpPeriod,
+    Count
+};
+// clang-format on
 
 /// Parses a key name as scripts write it ("W", "SPACE", "LEFT", ...); nullopt when unknown.
 std::optional<Key> KeyFromName(std::string_view name);
@@ -62,6 +77,8 @@ public:
     bool GetKey(Key k) const { return held_[size_t(k)] || pressed_[size_t(k)]; }
     /// The key was released in this step.
     bool GetKeyUp(Key k) const { return released_[size_t(k)]; }
+    /// The key is down at the end of this step's events (a press and release within the step is not).
+    bool KeyHeldAfter(Key k) const { return held_[size_t(k)]; }
 
     /// Pointer events of this step, in the order they happened.
     const std::vector<PointerInput>& PointerEvents() const { return pointer_; }
@@ -71,6 +88,11 @@ public:
     /// The game controllers (queue their events here too; latched with the keys).
     Pad& pad() { return pad_; }
     const Pad& pad() const { return pad_; }
+
+    /// What the keys, the pad and the queued actions ask of the game (worked out at each latch, after
+    /// the keys and the pad).
+    Actions& actions() { return actions_; }
+    const Actions& actions() const { return actions_; }
 
 private:
     struct KeyEvent {
@@ -82,6 +104,7 @@ private:
     std::vector<WidgetAction> pendingWidget_, widget_;
     std::array<bool, size_t(Key::Count)> pressed_{}, released_{}, held_{};
     Pad pad_;
+    Actions actions_;
 };
 
 }  // namespace eng

@@ -73,6 +73,20 @@ public:
         return e.held || e.pressed;
     }
 
+    /// A button's or a direction's edges of this step, claimed or not (what the action map reads: it
+    /// keeps claims of its own).
+    struct Edge {
+        bool pressed = false, held = false, released = false;
+    };
+    Edge RawEdges(PadButton b) const {
+        const Edges& e = buttons_[size_t(b)];
+        return {e.pressed, e.held, e.released};
+    }
+    Edge RawEdges(PadDir d) const {
+        const Edges& e = dirs_[size_t(d)];
+        return {e.pressed, e.held, e.released};
+    }
+
     /// Hides the button from every later reader until it is let go.
     void Claim(PadButton b);
     /// Hides the direction, and its d-pad button, from every later reader until it is let go.

@@ -281,9 +281,8 @@ struct PhysicsSystem::Impl : b2ContactListener {
         if (body.IsEnabled() != on) body.SetEnabled(on);
     }
 
-    void BeforeStep(const Vec2& gravity) {
-        if (b2.GetGravity().x != gravity.x || b2.GetGravity().y != gravity.y)
-            b2.SetGravity(b2Vec2(gravity.x, gravity.y));
+    void BeforeStep(const Vec2& pull) {
+        if (b2.GetGravity().x != pull.x || b2.GetGravity().y != pull.y) b2.SetGravity(b2Vec2(pull.x, pull.y));
         for (auto* rb : bodies) {
             if (!rb->body) continue;
             b2Body& body = *rb->body;

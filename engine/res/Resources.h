@@ -24,8 +24,8 @@ struct AudioClip;
 /// A missing or unreadable asset; the message names the resource path.
 class ResourceError : public std::runtime_error {
 public:
-    ResourceError(const std::string& path, const std::string& why)
-        : std::runtime_error("resource \"" + path + "\": " + why), path(path) {}
+    ResourceError(const std::string& file, const std::string& why)
+        : std::runtime_error("resource \"" + file + "\": " + why), path(file) {}
     std::string path;
 };
 

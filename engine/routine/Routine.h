@@ -75,7 +75,7 @@ private:
 
 /// Suspends the routine for `seconds` of world time (at least until the next step).
 struct Wait {
-    explicit Wait(double seconds) : seconds(seconds) {}
+    explicit Wait(double duration) : seconds(duration) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;

@@ -19,4 +19,7 @@ std::string Trf(std::string_view source, std::initializer_list<std::string_view>
 /// Fills `{0}`, `{1}`, … of `pattern` from `args`; a place without an argument is left as it is.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+/// Marks a source text for the catalogue where it is kept to be looked up later (a table of names).
+constexpr const char* N_(const char* source) { return source; }
+
 }  // namespace eng::text

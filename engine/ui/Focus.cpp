@@ -60,6 +60,7 @@ constexpr PadButton kAllButtons[] = {PadButton::A,
                                      PadButton::LeftShoulder,
                                      PadButton::RightShoulder};
 constexpr PadDir kDirs[] = {PadDir::Left, PadDir::Right, PadDir::Up, PadDir::Down};
+constexpr PadButton kDpadOf[] = {PadButton::DpLeft, PadButton::DpRight, PadButton::DpUp, PadButton::DpDown};
 
 // The order scopes are drawn in: their canvas's place among the canvases, then the child index of every
 // object from the canvas root down.
@@ -147,41 +148,73 @@ void FocusSystem::Press(World& world, GameObject* widget) {
     if (auto* ui = world.GetSystem<UiSystem>()) ui->ClickWidget(world, widget, kPadPointer);
 }
 
+namespace {
+
+constexpr Action kMenuMoves[] = {Action::MenuLeft, Action::MenuRight, Action::MenuUp, Action::MenuDown};
+
+PadDir DirOf(Action a) {
+    switch (a) {
+        case Action::MenuLeft: return PadDir::Left;
+        case Action::MenuRight: return PadDir::Right;
+        case Action::MenuUp: return PadDir::Up;
+        default: return PadDir::Down;
+    }
+}
+
+}  // namespace
+
 void FocusSystem::Navigate(World& world, FocusScope& scope) {
     Pad& pad = world.input().pad();
+    Actions& act = world.input().actions();
     scope.current_ = scope.Current();  // a widget gone or hidden hands the focus to the first usable one
     const double now = world.Time();
-    std::optional<PadDir> step;
+    std::optional<Action> step;
     bool revealed = false;
-    for (PadDir d : kDirs)
-        if (pad.GetDirDown(d)) {
-            held_ = d;
+    for (Action a : kMenuMoves)
+        if (act.Pressed(a)) {
+            held_ = a;
             nextRepeat_ = now + kRepeatDelay;
-            step = d;
+            step = a;
         }
-    if (!step && held_ != PadDir::Count) {
-        if (!pad.HeldEvenIfClaimed(held_)) {
-            held_ = PadDir::Count;
+    if (!step && held_ != Action::Count) {
+        if (!act.HeldEvenIfClaimed(held_)) {
+            held_ = Action::Count;
         } else if (now + 1e-9 >= nextRepeat_) {
             nextRepeat_ += kRepeatEvery;
             step = held_;
         }
     }
-    const bool a = pad.GetButtonDown(PadButton::A), b = pad.GetButtonDown(PadButton::B);
-    if ((step || a || b) && !visible_) {
+    const bool confirm = act.Pressed(Action::Confirm), back = act.Pressed(Action::Back);
+    if ((step || confirm || back) && !visible_) {
         visible_ = true;
         revealed = true;
     }
-    // The menu has the pad: nothing beneath it sees these presses, until they are let go.
+    // The menu has the pad: nothing beneath it sees its presses, nor the actions they work, until they
+    // are let go; of the keys it takes only the menu's own actions it used (a key works the game as ever).
+    const Bindings& bound = act.bindings();
+    auto claimWorks = [&act](const std::vector<Action>& works) {
+        for (Action a : works)
+            if (a != Action::Pause) act.Claim(a);
+    };
     for (PadDir d : kDirs)
-        if (pad.HeldEvenIfClaimed(d)) pad.Claim(d);
+        if (pad.HeldEvenIfClaimed(d)) {
+            pad.Claim(d);
+            claimWorks(bound.ActionsOf(kDpadOf[size_t(d)]));
+        }
     for (PadButton btn : kAllButtons)
-        if (pad.HeldEvenIfClaimed(btn)) pad.Claim(btn);
+        if (pad.HeldEvenIfClaimed(btn)) {
+            pad.Claim(btn);
+            claimWorks(bound.ActionsOf(btn));
+        }
+    if (step) act.Claim(*step);
+    if (confirm) act.Claim(Action::Confirm);
+    if (back) act.Claim(Action::Back);
 
-    if (step && !revealed) Move(scope, *step);  // the first press only shows where the focus is
-    if (a)
+    if (scope.Listening()) return;
+    if (step && !revealed) Move(scope, DirOf(*step));  // the first press only shows where the focus is
+    if (confirm)
         Press(world, scope.Current());
-    else if (b)
+    else if (back)
         Press(world, scope.Back());
 }
 
@@ -227,12 +260,17 @@ void FocusSystem::OnPhase(StepPhase phase, World& world) {
         padInUse |= pad.HeldEvenIfClaimed(b);
         padPressed |= pad.GetButtonDown(b);
     }
+    // The menus' own actions (the arrows, return, backspace) count as the pad's hand in a menu.
+    const Actions& act = in.actions();
+    for (Action a :
+         {Action::MenuLeft, Action::MenuRight, Action::MenuUp, Action::MenuDown, Action::Confirm, Action::Back})
+        padInUse |= act.HeldEvenIfClaimed(a);
     if (!visible_ && !padInUse && !frame_.Get()) return;  // nothing to do: no pad in use
 
     if (FocusScope* scope = ActiveScope(world)) {
         Navigate(world, *scope);
     } else {
-        held_ = PadDir::Count;  // play has the pad: a direction held into the next menu starts afresh
+        held_ = Action::Count;  // play has the pad: a direction held into the next menu starts afresh
         // Played by pad, the next menu (the pause panel its Start opens) shows its focus at once.
         if (padPressed) visible_ = true;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/input/Actions.h"
 #include "engine/input/Pad.h"
 
 namespace eng {
@@ -24,6 +25,10 @@ public:
     void SetBack(GameObject* widget) { back_ = widget; }
     /// Forgets every widget (a screen that rebuilds its list).
     void Clear();
+    /// While listening, the scope keeps the pad and the keys it would take but moves and presses nothing
+    /// (a screen waiting for the key to bind).
+    void SetListening(bool on) { listening_ = on; }
+    bool Listening() const { return listening_; }
 
     struct Item {
         Ref<GameObject> widget;
@@ -40,13 +45,15 @@ private:
     const Item* Find(const GameObject* widget) const;
     std::vector<Item> items_;
     Ref<GameObject> back_, current_;
+    bool listening_ = false;
 };
 
-/// Menus by game controller: the pad's directions (the d-pad or the left stick) move the focus of the
-/// topmost scope to the nearest widget that way (round to the far side at the edge; held, again after
-/// 0.4 s and then every 0.12 s), A clicks the focused widget and B the scope's back widget, as a pointer
-/// click would. While a scope holds the pad it claims every pad press but Start, so nothing under the
-/// menu acts on them. The focus shows, as a frame drawn over the focused widget, while the pad is the
+/// Menus by game controller or keyboard, through the menus' actions: the moves (the d-pad, the left
+/// stick, the arrow keys) move the focus of the topmost scope to the nearest widget that way (round to
+/// the far side at the edge; held, again after 0.4 s and then every 0.12 s), confirm (A, return) clicks
+/// the focused widget and back (B, backspace) the scope's back widget, as a pointer click would. While a
+/// scope holds the pad it claims every pad press but Start, and every action but the pause, so nothing
+/// under the menu acts on them. The focus shows, as a frame drawn over the focused widget, while the pad is the
 /// player's hand: from a pad press (on a menu, the first press only shows where the focus is) until the
 /// next pointer event. Installed by InstallEngineSystems after
 /// the pointer dispatch; runs at the input phase.
@@ -76,7 +83,7 @@ private:
     void ShowFrame(World& world, FocusScope* scope);
 
     bool visible_ = false;
-    PadDir held_ = PadDir::Count;  // the direction being held for repeats
+    Action held_ = Action::Count;  // the menu move being held for repeats
     double nextRepeat_ = 0;
     Ref<GameObject> frame_;
 };

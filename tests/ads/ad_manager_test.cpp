@@ -16,7 +16,7 @@ const std::vector<std::string> kNotReady{"请先加载广告或等广告加载�
 class AdManager : public ScreensWorld {
 protected:
     void SetUp() override {
-        makeAdKit = [](eng::World& w) { return std::make_unique<ScriptedAdKit>(w); };
+        makeAdKit = [](eng::World& world) { return std::make_unique<ScriptedAdKit>(world); };
         ScreensWorld::SetUp();
         kit = dynamic_cast<ScriptedAdKit*>(ads().kit());
         ASSERT_NE(kit, nullptr);

@@ -23,7 +23,7 @@ struct Journal {
 };
 
 struct LoadRec : eng::RewardVideoLoadListener {
-    explicit LoadRec(Journal& j) : j(j) {}
+    explicit LoadRec(Journal& journal) : j(journal) {}
     void OnLoadFailed(int code, const std::string& m) override {
         j.events.push_back("loadFailed:" + std::to_string(code) + ":" + m);
     }
@@ -33,7 +33,7 @@ struct LoadRec : eng::RewardVideoLoadListener {
 };
 
 struct ShowRec : eng::RewardVideoInteractionListener {
-    explicit ShowRec(Journal& j) : j(j) {}
+    explicit ShowRec(Journal& journal) : j(journal) {}
     void OnShown() override { j.events.push_back("shown"); }
     void OnClosed() override { j.events.push_back("closed"); }
     void OnRewardVerified(bool v, const eng::RewardDetails&) override {
@@ -48,7 +48,7 @@ struct ShowRec : eng::RewardVideoInteractionListener {
 };
 
 struct BannerRec : eng::BannerLoadListener, eng::BannerInteractionListener {
-    explicit BannerRec(Journal& j) : j(j) {}
+    explicit BannerRec(Journal& journal) : j(journal) {}
     void OnLoaded() override { j.events.push_back("bannerLoaded"); }
     void OnShown() override { j.events.push_back("bannerShown"); }
     void OnClicked() override { j.events.push_back("bannerClicked"); }

@@ -49,6 +49,34 @@ TEST(Script, BadPadLinesNameTheirLine) {
 
 namespace {
 
+TEST(Script, ActionLinesAndEveryKeyReadBackAsWrittenAndBadOnesNameTheirLine) {
+    const std::string text =
+        "3 action rotate down\n"
+        "4 action harddrop up\n"
+        "5 action menuleft down\n"
+        "6 key down LSHIFT\n"
+        "7 key up KPENTER\n";
+    std::string error;
+    auto events = ParseScript(text, &error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 5u);
+    EXPECT_EQ((*events)[0].kind, ScriptEvent::Kind::ActionDown);
+    EXPECT_EQ((*events)[0].action, eng::Action::Rotate);
+    EXPECT_EQ((*events)[1].kind, ScriptEvent::Kind::ActionUp);
+    EXPECT_EQ((*events)[1].action, eng::Action::HardDrop);
+    EXPECT_EQ((*events)[3].key, eng::Key::LShift);
+    std::string written;
+    for (const auto& e : *events) written += FormatScriptEvent(e) + "\n";
+    EXPECT_EQ(written, text);
+    for (auto [line, says] : {std::pair{"1 action jump down", "unknown action \"jump\""},
+                              {"1 action rotate", "expected: action NAME down|up"},
+                              {"1 action down rotate", "expected: action NAME down|up"},
+                              {"1 action Rotate up", "unknown action"}}) {
+        EXPECT_FALSE(ParseScript(line, &error)) << line;
+        EXPECT_NE(error.find(says), std::string::npos) << line << ": " << error;
+    }
+}
+
 TEST(Script, AWidgetEventMayNameItsFingerAndWithoutOneItIsTheMouse) {
     struct Case {
         const char* line;

@@ -45,7 +45,8 @@ TEST(SdlInput, KeysTheGameReadsAndNoRepeats) {
     EXPECT_EQ(up->key, eng::Key::Space);
     EXPECT_FALSE(up->on);
     EXPECT_FALSE(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_LEFT, true)));  // the OS's repeat: the game repeats itself
-    EXPECT_FALSE(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_z)));
+    EXPECT_EQ(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_z))->key, eng::Key::Z);  // every key can be bound
+    EXPECT_FALSE(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_VOLUMEUP)));
     EXPECT_EQ(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_m))->key, eng::Key::M);
 }
 

@@ -10,6 +10,13 @@ namespace {
 
 nlohmann::json Prefs(const TempDir& dir) { return nlohmann::json::parse(ReadFile(dir / "prefs.json"), nullptr, false); }
 
+// The sound's members of the settings the dump shows (it shows the player's other settings too).
+nlohmann::json SoundOf(const nlohmann::json& settings) {
+    nlohmann::json out;
+    for (const char* key : {"music", "effects", "muted"}) out[key] = settings[key];
+    return out;
+}
+
 }  // namespace
 
 TEST(SoundSettings, SetOnThePanelTheyAreThereAtTheNextStart) {
@@ -23,14 +30,14 @@ TEST(SoundSettings, SetOnThePanelTheyAreThereAtTheNextStart) {
     GameRun set = RunGame(dir, {"--input", dir / "panel.txt", "--frames", "30"});
     ASSERT_EQ(set.status, 0) << set.err;
     const nlohmann::json want = {{"music", 30}, {"effects", 90}, {"muted", false}};  // two steps under 50
-    EXPECT_EQ(set.dump["settings"], want);
+    EXPECT_EQ(SoundOf(set.dump["settings"]), want);
     EXPECT_TRUE(Screen(set.dump, "SoundUI").is_null());
     EXPECT_EQ(Prefs(dir)["settings"], want);
     const std::string record = Prefs(dir)["saveData"];
 
     GameRun again = RunGame(dir, {"--frames", "5"});
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.dump["settings"], want);
+    EXPECT_EQ(SoundOf(again.dump["settings"]), want);
     EXPECT_EQ(Prefs(dir)["saveData"], record);
 }
 
@@ -78,4 +85,59 @@ TEST(WindowPlace, TheWindowOpensWhereItWasLeftUnlessItNoLongerFits) {
     GameRun broken = RunGame(dir, {"--frames", "5"}, true, false);
     ASSERT_EQ(broken.status, 0) << broken.err;
     EXPECT_EQ(Prefs(dir)["window"]["height"], 768);
+}
+
+// Bindings as a player meets them: set on the bindings screen by pressing the keys (one that another
+// action had swaps), there again at the next start, and a level played with them recorded so that it
+// replays the same under the game's own bindings.
+TEST(Bindings, RebindPlayRecordAndTheRecordingReplaysUnderTheDefaults) {
+    TempDir dir;
+    WriteFile(dir / "bind.txt",
+              "5 click LoginUI/bg/optionsBtn\n"
+              "10 click OptionsUI/bg/content/bind/value\n"
+              "15 click BindUI/bg/content/rotate/key0\n"
+              "18 key down K\n19 key up K\n"
+              "25 click BindUI/bg/content/harddrop/pad0\n"
+              "28 pad down y\n29 pad up y\n"
+              "35 click BindUI/bg/content/left/key0\n"
+              "38 key down D\n39 key up D\n"  // D was right's: right takes left's A
+              "45 click BindUI/bg/content/btnReturn\n"
+              "50 click OptionsUI/bg/content/btnReturn\n");
+    GameRun bind = RunGame(dir, {"--input", dir / "bind.txt", "--frames", "60"});
+    ASSERT_EQ(bind.status, 0) << bind.err;
+    const nlohmann::json controls = bind.dump["settings"]["controls"];
+    EXPECT_EQ(controls["rotate"]["keys"], nlohmann::json({"K", "UP", "SPACE"}));
+    EXPECT_EQ(controls["harddrop"]["buttons"], nlohmann::json({"y", "dpdown"}));
+    EXPECT_EQ(controls["left"]["keys"], nlohmann::json({"D", "LEFT", nullptr}));
+    EXPECT_EQ(controls["right"]["keys"], nlohmann::json({"A", "RIGHT", nullptr}));
+    EXPECT_TRUE(Screen(bind.dump, "BindUI").is_null());
+
+    // The next start plays a level with them, recorded.
+    WriteFile(dir / "play.txt",
+              "40 key down K\n41 key up K\n"      // turns
+              "50 key down W\n51 key up W\n"      // W no longer turns
+              "60 key down A\n61 key up A\n"      // A moves right now
+              "70 pad down y\n71 pad up y\n"      // drops
+              "150 key down K\n151 key up K\n"    //
+              "160 pad down y\n161 pad up y\n");  //
+    GameRun play = RunGame(
+        dir, {"--seed", "4", "--start", "--input", dir / "play.txt", "--record", dir / "rec.txt", "--frames", "240"});
+    ASSERT_EQ(play.status, 0) << play.err;
+    EXPECT_EQ(play.dump["settings"]["controls"], controls) << "the bindings are there at the next start";
+    const std::string rec = ReadFile(dir / "rec.txt");
+    for (const char* line : {"40 action rotate down\n", "60 action right down\n", "70 action harddrop down\n"})
+        EXPECT_NE(rec.find(line), std::string::npos) << line << " in\n" << rec;
+    EXPECT_EQ(rec.find("key down K"), std::string::npos) << rec;
+    EXPECT_EQ(rec.find("key down W"), std::string::npos) << rec;
+
+    TempDir fresh;
+    WriteFile(fresh / "rec.txt", rec);
+    GameRun replay = RunGame(fresh, {"--seed", "4", "--start", "--input", fresh / "rec.txt", "--frames", "240"});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.dump["settings"]["controls"]["rotate"]["keys"][0], "W") << "the game's own bindings";
+    for (const char* key : {"board", "piece", "player", "screens", "boss"})
+        EXPECT_EQ(replay.dump[key], play.dump[key]) << key;
+    // And what the keys did shows: the piece was dropped twice.
+    GameRun idle = RunGame(fresh, {"--seed", "4", "--start", "--frames", "240"});
+    EXPECT_NE(idle.dump["board"], play.dump["board"]);
 }

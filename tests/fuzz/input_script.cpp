@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ScriptEvent &a = (*events)[i], &b = (*replayed)[i];
         FUZZ_CHECK(a.frame == b.frame && a.kind == b.kind && a.path == b.path && a.finger == b.finger);
         if (a.kind == ScriptEvent::Kind::KeyDown || a.kind == ScriptEvent::Kind::KeyUp) FUZZ_CHECK(a.key == b.key);
+        if (a.kind == ScriptEvent::Kind::ActionDown || a.kind == ScriptEvent::Kind::ActionUp)
+            FUZZ_CHECK(a.action == b.action);
         if (a.kind == ScriptEvent::Kind::PadDown || a.kind == ScriptEvent::Kind::PadUp)
             FUZZ_CHECK(a.button == b.button);
         if (a.kind == ScriptEvent::Kind::PadAxis) FUZZ_CHECK(a.axis == b.axis && SameBits(a.value, b.value));

@@ -1,4 +1,5 @@
 // The on-screen controls (buttons, hold-to-repeat, keyboard, the swap) and the layout editor.
+#include <functional>
 #include <map>
 
 #include "framework/Defines.h"
@@ -298,6 +299,79 @@ TEST_F(Editor, ReturnStoresTheDraggedPlacesAndResetThenReturnStoresTheDefaults) 
                               Defines::downPos_x, Defines::downPos_y, Defines::rotatePos_x, Defines::rotatePos_y,
                               Defines::fastPos_x, Defines::fastPos_y};
     for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(stored[i], defaults[i]) << i;
+}
+
+// The boss's trick turns every hand round: the keys' and the pad's left and right trade moves (the
+// on-screen buttons trade places, above), both move buttons wear the mark, and the next trick turns
+// them back.
+TEST_F(Controls, TheTrickTurnsTheKeysAndThePadRoundAndTheNextTurnsThemBack) {
+    ui().CloseUI("LoginUI");  // in play the title is gone; its menu would hold the pad
+    auto pad = [this](eng::PadButton b) {
+        w->input().pad().QueueButton(b, true);
+        w->Step();
+        w->input().pad().QueueButton(b, false);
+        w->Step();
+    };
+    auto tap = [this](eng::Key k) {
+        Key(k, true);
+        Key(k, false);
+    };
+    auto mark = [this] { return Obj("ControllerUI/left/icon")->GetComponent<eng::Image>()->color; };
+    const eng::Color plain = mark();
+    struct Press {
+        std::function<void()> press;
+        const char* moves;  // the hook it calls the right way round
+    };
+    const std::vector<Press> presses = {
+        {[&] { tap(eng::Key::A); }, "left"},
+        {[&] { tap(eng::Key::Left); }, "left"},
+        {[&] { tap(eng::Key::D); }, "right"},
+        {[&] { pad(eng::PadButton::DpLeft); }, "left"},
+        {[&] { pad(eng::PadButton::DpRight); }, "right"},
+    };
+    for (bool turned : {false, true, false}) {
+        SCOPED_TRACE(turned ? "turned" : "the right way round");
+        EXPECT_EQ(w->input().actions().Turned(), turned);
+        EXPECT_EQ(mark() == ControllerUI::kTurnedTint, turned);
+        if (!turned) {
+            EXPECT_EQ(mark(), plain);
+        }
+        for (const Press& p : presses) {
+            calls.clear();
+            p.press();
+            const std::string other = std::string(p.moves) == "left" ? "right" : "left";
+            EXPECT_EQ(Calls(turned ? other.c_str() : p.moves).size(), 1u) << p.moves;
+            EXPECT_TRUE(Calls(turned ? p.moves : other.c_str()).empty()) << p.moves;
+        }
+        ctl->ChangeRightAndLeft();
+        Steps(21);
+    }
+}
+
+// A scripted or computer player's action goes the same way as the key bound to it; a key no action
+// has does nothing, and a second press of a held action is no new press.
+TEST_F(Controls, QueuedActionsWorkAsTheirKeys) {
+    auto act = [this](eng::Action a, bool down) {
+        w->input().actions().Queue(a, down);
+        w->Step();
+    };
+    act(eng::Action::Rotate, true);
+    act(eng::Action::Rotate, true);
+    act(eng::Action::Rotate, false);
+    EXPECT_EQ(Calls("rotate").size(), 1u);
+    act(eng::Action::Left, true);
+    const int64_t f = w->Frame();
+    Steps(7);
+    act(eng::Action::Left, false);
+    Steps(20);
+    EXPECT_EQ(Calls("left"), From(f, {0, 6}));
+    act(eng::Action::SoftDrop, true);
+    Steps(12);
+    act(eng::Action::SoftDrop, false);
+    EXPECT_EQ(Calls("down").size(), 3u);
+    Key(eng::Key::Z, true);
+    Key(eng::Key::Z, false);
+    EXPECT_EQ(calls.size(), 3u);
 }
 
 }  // namespace

@@ -1,8 +1,23 @@
 // The in-game HUD: its labels and bars, the next piece, the prop buttons and the pause panel.
+#include <filesystem>
+#include <functional>
+#include <set>
+
 #include "battle/EnemyManager.h"
 #include "board/MapManager.h"
+#include "screens/BindUI.h"
+#include "screens/EnemyDesUI.h"
+#include "screens/EnemyUI.h"
 #include "screens/LoginUI.h"
+#include "screens/LossUI.h"
 #include "screens/MainUI.h"
+#include "screens/MsgUI.h"
+#include "screens/OptionsUI.h"
+#include "screens/PericycleUI.h"
+#include "screens/SetUI.h"
+#include "screens/SoundUI.h"
+#include "screens/StrengthenUI.h"
+#include "screens/WinUI.h"
 #include "tests/screens/ScreensWorld.h"
 
 namespace {
@@ -219,3 +234,65 @@ TEST_F(Hud, ReturnToTheTitleEndsTheLevelAndOpensTheTitleAfterTheTeardown) {
 }
 
 }  // namespace
+
+// Escape over a paused level, with each screen open over the pause panel: a screen that lies over the
+// HUD holds it (the level stays paused under it), because the screen says so of itself; every screen
+// template the game has is in the table.
+TEST_F(Hud, EscapeOverAScreenResumesOnlyWhenTheScreenDoesNotCoverTheHud) {
+    struct Row {
+        const char* name;
+        bool covers;
+        std::function<UIBase*()> open;
+    };
+    auto open = [this]<class T>(const char* name) {
+        return [this, name]() -> UIBase* { return ui().ShowUI<T>(name); };
+    };
+    const std::vector<Row> rows = {
+        {"StrengthenUI", true, open.operator()<StrengthenUI>("StrengthenUI")},
+        {"EnemyUI", true, open.operator()<EnemyUI>("EnemyUI")},
+        {"EnemyDesUI", true, open.operator()<EnemyDesUI>("EnemyDesUI")},
+        {"PericycleUI", true, open.operator()<PericycleUI>("PericycleUI")},
+        {"WinUI", true, open.operator()<WinUI>("WinUI")},
+        {"LossUI", true, open.operator()<LossUI>("LossUI")},
+        {"MsgUI", true, open.operator()<MsgUI>("MsgUI")},
+        {"SoundUI", true, open.operator()<SoundUI>("SoundUI")},
+        {"OptionsUI", true, open.operator()<OptionsUI>("OptionsUI")},
+        {"BindUI", true, open.operator()<BindUI>("BindUI")},
+        {"LoginUI", false, open.operator()<LoginUI>("LoginUI")},
+        {"SetUI", false, open.operator()<SetUI>("SetUI")},
+        {"MainUI", false, [this] { return static_cast<UIBase*>(hud); }},
+        {"ControllerUI", false, [this] { return ui().Find("ControllerUI"); }},
+    };
+    // Every screen template (a template that is not a screen of its own is named here).
+    std::set<std::string> templates, named;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(VELKARO_ASSET_DIR) + "/UI"))
+        if (f.path().extension() == ".json") templates.insert(f.path().stem().string());
+    for (const char* part : {"Banner", "HpTxt", "TipUI", "HintUI"}) templates.erase(part);
+    for (const Row& r : rows) named.insert(r.name);
+    EXPECT_EQ(named, templates) << "a screen without a row";
+
+    auto escape = [&] {
+        w->input().QueueKey(eng::Key::Escape, true);
+        Steps(1);
+        w->input().QueueKey(eng::Key::Escape, false);
+        Steps(1);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (!Obj("MainUI/bg")->ActiveSelf()) escape();
+        ASSERT_TRUE(Obj("MainUI/bg")->ActiveSelf());
+        UIBase* screen = r.open();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->CoversHud(), r.covers);
+        const bool panel = Obj("MainUI/bg")->ActiveSelf(), playing = game().IsPlaying();
+        escape();
+        // Over the HUD nothing changes; over a screen that does not cover it Escape works as ever.
+        EXPECT_EQ(Obj("MainUI/bg")->ActiveSelf() == panel, r.covers);
+        if (r.covers) {
+            EXPECT_EQ(game().IsPlaying(), playing) << "Escape resumed under a screen over the HUD";
+        }
+        const std::string name = screen->gameObject().Name();
+        if (name != "MainUI" && name != "ControllerUI") ui().CloseUI(name);
+        Steps(1);
+    }
+}

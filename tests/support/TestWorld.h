@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "framework/AudioManager.h"
 #include "framework/GameWorld.h"
+#include "framework/SettingsManager.h"
 #include "progress/GameConfig.h"
 #include "progress/RoleManaager.h"
 #include "screens/UIManager.h"
@@ -45,11 +46,12 @@ struct TestWorld : GameTestServices {
     AudioManager* MakeAudio() {
         eng::GameObject* obj = w.CreateObject("AudioManager", Managers());
         obj->AddComponent<eng::AudioSource>();
-        auto* audio = obj->AddComponent<AudioManager>();
-        audio->Init();
-        return audio;
+        auto* manager = obj->AddComponent<AudioManager>();
+        manager->Init();
+        return manager;
     }
     GameManager* MakeGame() { return Manager<GameManager>("GameManager"); }
+    SettingsManager* MakeSettings() { return Manager<SettingsManager>("SettingsManager"); }
     EnemyManager* MakeEnemies() { return Manager<EnemyManager>("EnemyManager"); }
     /// The two canvases and the screen manager (pointer dispatch needs eng::InstallEngineSystems too).
     UIManager* MakeScreens() {
