@@ -10,6 +10,7 @@
 #include "app/Runner.h"
 #include "app/Screen.h"
 #include "engine/log/Log.h"
+#include "engine/render/GlProbe.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -29,7 +30,6 @@ std::vector<Display> Displays() {
 
 std::unique_ptr<GameWindow> GameWindow::Open(std::string* error, const std::optional<WindowPlace>& stored) {
     std::unique_ptr<GameWindow> w(new GameWindow());
-    w->probe_ = eng::GlProbe::Start();  // before SDL's video: the probe must not share its display connection
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as finger events only, never twice
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = std::string("no display: ") + SDL_GetError();
@@ -50,9 +50,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string* error, const std::opti
         return nullptr;
     }
     // Made now, so the font opens beside the session's start; its SDL renderer comes with the first
-    // paint, once the probe has answered.
-    GameWindow* self = w.get();
-    w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH, [self] { return self->probe_.Result(); });
+    // paint.
+    w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH, eng::GlRendererCacheFile());
     w->windowed_ = w->Current();
     if (place.fullscreen) w->ToggleFullscreen();
     return w;
