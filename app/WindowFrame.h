@@ -76,5 +76,7 @@ private:
     Gamepads pads_;
     Clock::time_point last_;
     double lag_ = eng::World::kStep;
+    uint64_t drawnAt_ = 0;            // the world's busy steps at the last draw
+    bool windowEventWaited_ = false;  // the sleep ended on a window event
     bool noRenderer_ = false;
 };

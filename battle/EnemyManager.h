@@ -10,6 +10,7 @@ class BaseObj;
 /// Creates the level's boss from its definition and answers questions about the live enemies.
 class EnemyManager : public SingleBase<EnemyManager> {
 public:
+    EnemyManager() { updates_ = false; }  // nothing to do in every step
     std::string_view TypeName() const override { return "EnemyManager"; }
 
     std::vector<eng::Ref<Enemy>> enemyList;

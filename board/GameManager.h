@@ -28,6 +28,7 @@ enum class LevelPhase {
 /// never while it is ending. While it is paused the piece's input handlers do nothing.
 class GameManager : public SingleBase<GameManager> {
 public:
+    GameManager() { updates_ = false; }  // nothing to do in every step
     static constexpr std::string_view kName = "GameManager";
     std::string_view TypeName() const override { return kName; }
     void Awake() override;

@@ -15,6 +15,7 @@ class TetrisBase;
 /// Owns the grid of cells: builds it, changes cell states for everyone, tears it down.
 class MapManager : public SingleBase<MapManager> {
 public:
+    MapManager() { updates_ = false; }  // nothing to do in every step
     std::string_view TypeName() const override { return "MapManager"; }
 
     /// [row][col]; empty (no rows) before the first game; all null between games. Weak handles:

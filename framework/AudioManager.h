@@ -12,6 +12,7 @@ class AudioSource;
 /// the player's sound settings. Sounds are named as under "Sounds/".
 class AudioManager : public eng::Component {
 public:
+    AudioManager() { updates_ = false; }  // nothing to do in every step
     std::string_view TypeName() const override { return "AudioManager"; }
     inline static AudioManager* Instance = nullptr;
     /// Registers the instance and sets the stored sound settings, before anything plays.

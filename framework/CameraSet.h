@@ -5,6 +5,7 @@
 /// the reference aspect's width. Template fields: "initWidth", "initHeight" (reference screen, pixels).
 class CameraSet : public eng::Component {
 public:
+    CameraSet() { updates_ = false; }  // nothing to do in every step
     std::string_view TypeName() const override { return "CameraSet"; }
     void Load(const nlohmann::json& fields) override;
     void Start() override;

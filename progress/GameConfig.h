@@ -11,6 +11,7 @@
 /// Loads the soldier upgrade table "Data/upgrade" at creation and answers lookups by soldier level.
 class GameConfig : public SingleBase<GameConfig> {
 public:
+    GameConfig() { updates_ = false; }  // nothing to do in every step
     std::string_view TypeName() const override { return "GameConfig"; }
     void Awake() override;
 

@@ -21,6 +21,7 @@ enum class KnightType : int { Knight_1 = 1, Knight_2 = 2, Knight_3 = 3, Knight_4
 /// Everything the player carries from level to level, and how a level's reward is paid.
 class RoleManaager : public SingleBase<RoleManaager> {  // name kept as stored and called
 public:
+    RoleManaager() { updates_ = false; }  // nothing to do in every step
     std::string_view TypeName() const override { return "RoleManaager"; }
 
     int Level() const { return level; }

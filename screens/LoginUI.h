@@ -4,6 +4,7 @@
 /// The title screen: start or continue, gallery, the controls' layout, the sound, clear progress, quit.
 class LoginUI : public UIBase {
 public:
+    LoginUI() { updates_ = false; }  // nothing to do in every step
     std::string_view TypeName() const override { return "LoginUI"; }
     void Awake() override;
     void onStartBtn();

@@ -13,6 +13,7 @@
 /// Creates screens by name, reuses open ones, hands them out, closes them, and shows tips.
 class UIManager : public SingleBase<UIManager> {
 public:
+    UIManager() { updates_ = false; }  // nothing to do in every step
     static constexpr std::string_view kName = "UIManager";
     std::string_view TypeName() const override { return kName; }
     void Awake() override;

@@ -33,6 +33,12 @@ public:
     virtual void Start() {}
     /// Per-frame step, seconds since the last step (always the fixed step).
     virtual void Update(float /*dt*/) {}
+    /// Whether this step's Update may have something to do, asked (after the step's input is latched)
+    /// of a started, active component that updates: a step in which nothing in the world has anything
+    /// to do only counts its frame (World::Step). An Update that acts only on something it can tell
+    /// is not there (a key press, a queue) says so here; one that moves or counts in every step keeps
+    /// the default.
+    virtual bool Busy() const { return true; }
     /// A physics contact with `other` began (delivered after the physics step).
     virtual void OnCollisionEnter(const Collision& /*other*/) {}
     /// The object's picture left every camera's view.
@@ -51,6 +57,8 @@ public:
     void SetEnabled(bool e) { enabled_ = e; }
     /// Active in the hierarchy and enabled.
     bool IsActiveAndEnabled() const;
+    /// True when the world calls Update in every step (see updates_).
+    bool Updates() const { return updates_; }
 
     /// Starts a timed routine under `name` and runs it at once up to its first wait.
     void StartRoutine(std::string name, Routine routine);

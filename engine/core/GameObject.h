@@ -52,12 +52,21 @@ public:
 
     // Transform.
     Vec3 LocalPosition() const { return localPos_; }
-    void SetLocalPosition(Vec3 p) { localPos_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPos_ = p;
+        *stirred_ = true;
+    }
     /// Rotation about the screen axis in degrees, counter-clockwise.
     float LocalRotation() const { return localRot_; }
-    void SetLocalRotation(float degrees) { localRot_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRot_ = degrees;
+        *stirred_ = true;
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        *stirred_ = true;
+    }
     /// World position derived through every parent's transform.
     Vec3 Position() const;
     /// Places the object at a world position (the local position is solved through the parent).
@@ -121,6 +130,7 @@ private:
     Component* Attach(std::unique_ptr<Component> c, bool awake);
 
     World* world_;
+    bool* stirred_;  // the world's: set by every change of the tree or a transform (World::NextBusyFrame)
     std::string name_;
     std::string tag_;
     bool active_ = true;

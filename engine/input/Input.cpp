@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 constexpr const char* kNames[] = {"W",     "A",  "S",    "D",      "Q",   "SPACE", "LEFT",
@@ -20,6 +22,7 @@ void Input::QueueKey(Key k, bool down) {
 }
 
 void Input::Latch() {
+    quiet_ = pendingKeys_.empty() && pendingPointer_.empty() && pendingWidget_.empty();
     pressed_.fill(false);
     released_.fill(false);
     for (auto [k, down] : pendingKeys_) {
@@ -38,6 +41,7 @@ void Input::Latch() {
     widget_ = std::move(pendingWidget_);
     pendingWidget_.clear();
     pad_.Latch();
+    quiet_ = quiet_ && pad_.Quiet() && std::none_of(held_.begin(), held_.end(), [](bool h) { return h; });
 }
 
 }  // namespace eng

@@ -55,6 +55,9 @@ public:
     void QueueWidgetAction(WidgetAction a) { pendingWidget_.push_back(std::move(a)); }
     /// Makes the queued events this step's events (step 1 of the frame).
     void Latch();
+    /// True when this step brought no event of any device and no key or pad button is held: nothing
+    /// for a reader of the input to act on.
+    bool Quiet() const { return quiet_; }
 
     /// The key went down in this step.
     bool GetKeyDown(Key k) const { return pressed_[size_t(k)]; }
@@ -82,6 +85,7 @@ private:
     std::vector<WidgetAction> pendingWidget_, widget_;
     std::array<bool, size_t(Key::Count)> pressed_{}, released_{}, held_{};
     Pad pad_;
+    bool quiet_ = true;
 };
 
 }  // namespace eng

@@ -375,6 +375,12 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
 
 int PhysicsSystem::BodyCount() const { return impl_->b2.GetBodyCount(); }
 
+int64_t PhysicsSystem::NextBusyFrame(const World&, int64_t from) const {
+    for (const b2Body* b = impl_->b2.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsAwake()) return from;
+    return INT64_MAX;
+}
+
 void PhysicsSystem::OnPhase(StepPhase phase, World& world) {
     if (phase != StepPhase::Physics) return;
     Impl& im = *impl_;

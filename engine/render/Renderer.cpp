@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -912,6 +916,7 @@ void SdlRenderer::List(World& world) {
 
 bool SdlRenderer::Draw(World& world) {
     ++draws_;
+    if (counting_) ++counters_.walks;
     now_ = world.Frame();
     if (world.screenWidth > 0 && world.screenHeight > 0 && (world.screenWidth != lw_ || world.screenHeight != lh_)) {
         lw_ = world.screenWidth;
@@ -966,8 +971,10 @@ bool SdlRenderer::Draw(World& world) {
     std::swap(last_, cmds_);
 
     // What has not been shown for a while goes.
+    double released = 0;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.shownAt + kKeepSteps < now_) {
+            released += double(it->second.tex.w) * double(it->second.tex.h) * 4;
             Release(it->second);
             it = pictures_.erase(it);
         } else {
@@ -975,6 +982,11 @@ bool SdlRenderer::Draw(World& world) {
         }
     }
     text_->Evict(uint64_t(now_), kKeepSteps);
+#ifdef __GLIBC__
+    // A level's boss and backdrop let go are megabytes that glibc would keep for the process (its heap
+    // grows with every boss): given back to the system at once.
+    if (released >= 1 << 20) malloc_trim(0);
+#endif
     return changed;
 }
 

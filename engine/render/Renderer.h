@@ -17,6 +17,7 @@ class World;
 /// What a renderer has drawn, counted only while counting is on (figures for a measuring tool;
 /// the game's own runs leave it off and pay nothing for it).
 struct DrawCounters {
+    uint64_t walks = 0;     ///< draws asked for: each walks the scene to list the frame
     uint64_t frames = 0;    ///< frames drawn (a frame where nothing changed is not drawn)
     uint64_t calls = 0;     ///< draw calls: fills and texture copies
     double pixels = 0;      ///< output pixels those calls cover (overdraw = pixels / frames / screen)
@@ -72,6 +73,8 @@ public:
 class VisibilitySystem : public System {
 public:
     void OnPhase(StepPhase phase, World& world) override;
+    /// Nothing to do until something moves, which the world notes itself (World::NextBusyFrame).
+    int64_t NextBusyFrame(const World&, int64_t) const override { return INT64_MAX; }
 };
 
 /// Installs the visibility system in `world` (the renderer needs it; headless runs too).
