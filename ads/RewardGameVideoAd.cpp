@@ -59,10 +59,10 @@ void RewardGameVideoAd::ShowRewardAd() {
 void RewardGameVideoAd::HoldLevelForVideo() {
     // The video holds a level under way, paused or not, so that one paused meanwhile stays paused
     // when the video goes. Between levels (the result screens' videos) there is nothing to hold.
-    auto* gm = GameManager::Get();
+    auto* gm = GameManager::Instance();
     if (gm && gm->Phase() == LevelPhase::running) gm->Pause(PauseHolder::Video);
 }
 
 void RewardGameVideoAd::ReleaseLevelAfterVideo() {
-    if (auto* gm = GameManager::Get()) gm->Resume(PauseHolder::Video);
+    if (auto* gm = GameManager::Instance()) gm->Resume(PauseHolder::Video);
 }

@@ -10,7 +10,7 @@
 #include "screens/UIManager.h"
 
 void SDKManager::Awake() {
-    Instance = this;
+    SingleBase::Awake();
     rewardAd = std::make_unique<RewardGameVideoAd>(*this);
     bannerAd = std::make_unique<BannerGameAd>(*this);
 
@@ -46,7 +46,7 @@ void SDKManager::Start() {
 }
 
 void SDKManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    SingleBase::OnDestroy();
     if (kit_) kit_->Reset();
     kit_ = nullptr;
 }

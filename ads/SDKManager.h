@@ -13,15 +13,15 @@
 #include "ads/MsgData.h"
 #include "ads/RewardGameVideoAd.h"
 #include "engine/adkit/AdKit.h"
-#include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "framework/SingleBase.h"
 
 /// The ad manager: initialises the world's ad kit, keeps a rewarded video loaded in the background, runs a
 /// screen's request to watch one and hands the outcome back through a per-frame pump.
-class SDKManager : public eng::Component {
+class SDKManager : public SingleBase<SDKManager> {
 public:
-    std::string_view TypeName() const override { return "SDKManager"; }
-    inline static SDKManager* Instance = nullptr;
+    static constexpr std::string_view kName = "SDKManager";
+    std::string_view TypeName() const override { return kName; }
     void Awake() override;
     void Start() override;
     void Update(float dt) override;

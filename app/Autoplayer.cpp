@@ -59,16 +59,16 @@ double Score(rules::Grid g) {
 }  // namespace
 
 bool Autoplayer::CanUpgrade() const {
-    auto* rm = RoleManaager::Instance;
-    auto* cfg = GameConfig::Instance;
+    auto* rm = RoleManaager::Instance();
+    auto* cfg = GameConfig::Instance();
     if (!rm || !cfg || rm->SoldierLv >= cfg->getSoldierMaxLv()) return false;
     return rm->Gold->Value() >= cfg->GetInt(rm->SoldierLv, "Consumption", 1 << 30);
 }
 
 int Autoplayer::PropToUse() const {
-    auto* rm = RoleManaager::Instance;
-    auto* mm = MapManager::Instance;
-    Enemy* boss = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
+    auto* rm = RoleManaager::Instance();
+    auto* mm = MapManager::Instance();
+    Enemy* boss = EnemyManager::Instance() ? EnemyManager::Instance()->GetFirstEnemy() : nullptr;
     if (!rm || !mm || !mm->HasBoard() || !boss) return 0;
     int rocks = 0, top = R;
     for (int r = 0; r < R; ++r)
@@ -85,7 +85,7 @@ int Autoplayer::PropToUse() const {
 }
 
 void Autoplayer::PlanPiece(const TetrisBase& piece, long frame) {
-    auto* mm = MapManager::Instance;
+    auto* mm = MapManager::Instance();
     if (!mm || !mm->HasBoard()) return;
     const rules::Grid g = Seen(*mm);
 
@@ -151,7 +151,7 @@ std::vector<ScriptEvent> Autoplayer::Plan(long frame) {
     };
     // Between levels it reads the result, buys a soldier upgrade when the gold allows, and goes on,
     // as a player would, after a three-second look.
-    if (auto* ui = UIManager::Instance) {
+    if (auto* ui = UIManager::Instance()) {
         const char* next = ui->Find("PericycleUI") ? "PericycleUI/mask"
                            : ui->Find("WinUI")     ? "WinUI/bg/btnNext"
                            : ui->Find("LossUI")    ? "LossUI/bg/btnReset"
@@ -172,7 +172,7 @@ std::vector<ScriptEvent> Autoplayer::Plan(long frame) {
             resultSince_ = -1;
         }
     }
-    auto* gm = GameManager::Instance;
+    auto* gm = GameManager::Instance();
     const TetrisBase* piece = gm ? gm->currentTetris.get() : nullptr;
     if (!piece || !gm->IsPlaying()) {
         if (holdingDrop_) emit(eng::Key::S, false);

@@ -12,18 +12,18 @@
 void GameLoop::Start() {
     // Every manager has run its creation step by now. A world without some of them (tests, tools)
     // starts with what it has.
-    if (auto* role = RoleManaager::Instance) role->Init();
-    if (auto* audio = AudioManager::Instance) audio->Init();
-    if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) role->Load();
+    if (auto* role = RoleManaager::Instance()) role->Init();
+    if (auto* audio = AudioManager::Instance()) audio->Init();
+    if (auto* role = RoleManaager::Instance(); role && role->HasSaveData()) role->Load();
     started_ = true;
-    if (auto* ui = UIManager::Instance) ui->ShowUI<LoginUI>("LoginUI");
+    if (auto* ui = UIManager::Instance()) ui->ShowUI<LoginUI>("LoginUI");
 }
 
 void GameLoop::Update(float) {
     const eng::Input& in = world().input();
     if (in.GetKeyDown(eng::Key::M)) hud::Tip(sound::ToggleMute() ? "已静音" : "声音已打开");
     if (!in.GetKeyDown(eng::Key::Q)) return;
-    if (auto* role = RoleManaager::Instance) role->Gold->SetValue(eng::SaturatingAdd(role->Gold->Value(), kQGold));
+    if (auto* role = RoleManaager::Instance()) role->Gold->SetValue(eng::SaturatingAdd(role->Gold->Value(), kQGold));
 }
 
 bool GameLoop::Busy() const {
@@ -35,7 +35,7 @@ void GameLoop::Save() {
     // A window or web page may lose focus (or be hidden) while the game loads, before the first frame
     // has read the record: saving then would overwrite the player's progress with a blank one.
     if (!started_) return;
-    if (auto* role = RoleManaager::Instance) role->Save();
+    if (auto* role = RoleManaager::Instance()) role->Save();
 }
 
 void GameLoop::OnApplicationQuit() { Save(); }
@@ -60,5 +60,5 @@ void GameLoop::OnApplicationFocus(bool focused) {
 void GameLoop::PauseLevel() {
     // As desktop games do: a level left in the background waits under its pause panel for the player.
     // Coming back leaves it there; the player resumes.
-    if (UIManager::Instance) hud::PauseWhileAway();
+    if (UIManager::Instance()) hud::PauseWhileAway();
 }

@@ -103,21 +103,20 @@ GameSession::~GameSession() {
 }
 
 void GameSession::StartFromTitle() {
-    auto* ui = UIManager::Instance;
-    if (ui)
-        if (auto* login = ui->GetUI<LoginUI>("LoginUI")) {
-            login->onStartBtn();
-            return;
-        }
-    if (ui) ui->ShowUI<MainUI>("MainUI");
-    if (GameManager::Instance) GameManager::Instance->OnStartGame();
+    UIManager* ui = UIManager::Instance();
+    if (auto* login = ui->GetUI<LoginUI>("LoginUI")) {
+        login->onStartBtn();
+        return;
+    }
+    ui->ShowUI<MainUI>("MainUI");
+    GameManager::Instance()->OnStartGame();
 }
 
 namespace {
 
 nlohmann::json BoardRows() {
-    auto* mm = MapManager::Instance;
-    if (!mm || !mm->HasBoard()) return nullptr;
+    MapManager* mm = MapManager::Instance();
+    if (!mm->HasBoard()) return nullptr;
     nlohmann::json rows = nlohmann::json::array();
     for (int r = 0; r < Defines::RowCount; ++r) {
         std::string line;
@@ -135,8 +134,8 @@ nlohmann::json BoardRows() {
 }
 
 nlohmann::json Piece() {
-    auto* gm = GameManager::Instance;
-    if (!gm || !gm->currentTetris) return nullptr;
+    GameManager* gm = GameManager::Instance();
+    if (!gm->currentTetris) return nullptr;
     const TetrisBase& t = *gm->currentTetris;
     nlohmann::json shape = nlohmann::json::array();
     for (auto& row : t.blockArr) {
@@ -158,7 +157,7 @@ const char* StateName(EnemyType t) {
 }
 
 nlohmann::json Boss() {
-    Enemy* e = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
+    Enemy* e = EnemyManager::Instance()->GetFirstEnemy();
     if (!e) return nullptr;
     return {{"name", e->data.Name},
             {"chineseName", e->data.ChineseName},
@@ -183,9 +182,7 @@ void CollectTexts(const eng::GameObject& obj, const std::string& prefix, nlohman
 
 nlohmann::json Screens() {
     nlohmann::json list = nlohmann::json::array();
-    auto* ui = UIManager::Instance;
-    if (!ui) return list;
-    for (auto& ref : ui->uiList) {
+    for (auto& ref : UIManager::Instance()->uiList) {
         UIBase* s = ref.Get();
         if (!s) continue;
         nlohmann::json texts = nlohmann::json::object();
@@ -204,50 +201,41 @@ nlohmann::json GameSession::Dump() const {
     d["seed"] = config_.seed;
     d["board"] = BoardRows();
     d["piece"] = Piece();
-    if (auto* gm = GameManager::Instance)
-        d["next"] = {{"type", gm->NextType()}, {"rotate", gm->NextRotate()}};
-    else
-        d["next"] = nullptr;
-    if (auto* rm = RoleManaager::Instance) {
-        nlohmann::json unlock = nlohmann::json::array();
-        for (bool b : rm->unlockList) unlock.push_back(b);
-        d["player"] = {{"level", rm->Level()},
-                       {"cycle", rm->Pericycle->Value()},
-                       {"gold", rm->Gold->Value()},
-                       {"score", rm->Score->Value()},
-                       {"sumGold", rm->sumGold},
-                       {"props", {rm->Prop1->Value(), rm->Prop2->Value(), rm->Prop3->Value(), rm->Prop4->Value()}},
-                       {"soldierLv", rm->SoldierLv},
-                       {"downTime", rm->downTime()},
-                       {"showCycle", rm->ShowPericycle},
-                       {"unlock", unlock},
-                       {"rewarded", rm->GetRewardFlag},
-                       {"fallInterval", GameManager::Instance ? GameManager::Instance->FallInterval() : 0.0f}};
-    } else {
-        d["player"] = nullptr;
-    }
+    GameManager* gm = GameManager::Instance();
+    d["next"] = {{"type", gm->NextType()}, {"rotate", gm->NextRotate()}};
+    RoleManaager* rm = RoleManaager::Instance();
+    nlohmann::json unlock = nlohmann::json::array();
+    for (bool b : rm->unlockList) unlock.push_back(b);
+    d["player"] = {{"level", rm->Level()},
+                   {"cycle", rm->Pericycle->Value()},
+                   {"gold", rm->Gold->Value()},
+                   {"score", rm->Score->Value()},
+                   {"sumGold", rm->sumGold},
+                   {"props", {rm->Prop1->Value(), rm->Prop2->Value(), rm->Prop3->Value(), rm->Prop4->Value()}},
+                   {"soldierLv", rm->SoldierLv},
+                   {"downTime", rm->downTime()},
+                   {"showCycle", rm->ShowPericycle},
+                   {"unlock", unlock},
+                   {"rewarded", rm->GetRewardFlag},
+                   {"fallInterval", gm->FallInterval()}};
     d["boss"] = Boss();
-    d["soldiers"] = GameManager::Instance ? GameManager::Instance->SoldierCount() : 0;
+    d["soldiers"] = gm->SoldierCount();
     d["screens"] = Screens();
-    d["tips"] = UIManager::Instance ? UIManager::Instance->TipsOnScreen() : std::vector<std::string>{};
+    d["tips"] = UIManager::Instance()->TipsOnScreen();
     d["music"] = audio_->MusicName();
     nlohmann::json effects = nlohmann::json::array();
     for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
     d["effects"] = effects;
-    d["settings"] = AudioManager::Instance ? AudioManager::Instance->Settings().ToJson() : nlohmann::json(nullptr);
+    d["settings"] = AudioManager::Instance()->Settings().ToJson();
     d["routines"] = world_->routines().Count();
     auto* focus = world_->GetSystem<eng::FocusSystem>();
     eng::GameObject* focused = focus ? focus->Focused(*world_) : nullptr;
     d["focus"] = focused ? nlohmann::json(WidgetPath(focused)) : nlohmann::json(nullptr);
-    if (auto* gm = GameManager::Instance) {
-        nlohmann::json holders = nlohmann::json::array();
-        for (PauseHolder h : gm->Holds().Holders()) holders.push_back(std::string(PauseHolderName(h)));
-        // The play flag stays set through a level's ending, whose fall has stopped for good.
-        const bool falling = gm->Phase() == LevelPhase::running && gm->IsPlaying();
-        d["flow"] = {{"phase", LevelPhaseName(gm->Phase())}, {"playing", falling}, {"pausedBy", holders}};
-    } else {
-        d["flow"] = nullptr;
-    }
+    nlohmann::json holders = nlohmann::json::array();
+    for (PauseHolder h : gm->Holds().Holders()) holders.push_back(std::string(PauseHolderName(h)));
+    // The play flag stays set through a level's ending, whose fall has stopped for good.
+    const bool falling = gm->Phase() == LevelPhase::running && gm->IsPlaying();
+    d["flow"] = {{"phase", LevelPhaseName(gm->Phase())}, {"playing", falling}, {"pausedBy", holders}};
     if (prefs_->Has("saveData")) {
         auto parsed = nlohmann::json::parse(prefs_->GetString("saveData"), nullptr, false);
         d["saved"] = parsed.is_discarded() ? nlohmann::json(nullptr) : parsed;

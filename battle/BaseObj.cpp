@@ -22,9 +22,9 @@ namespace {
 
 // Damage of one soldier at the soldier level of this moment (an upgrade bought mid-level counts).
 int CurrentAttack() {
-    int lv = RoleManaager::Instance ? RoleManaager::Instance->SoldierLv : 1;
-    if (GameConfig::Instance)
-        if (std::optional<int> attack = GameConfig::Instance->FindInt(lv, "Attack", 0, INT_MAX)) return *attack;
+    int lv = RoleManaager::Instance() ? RoleManaager::Instance()->SoldierLv : 1;
+    if (GameConfig::Instance())
+        if (std::optional<int> attack = GameConfig::Instance()->FindInt(lv, "Attack", 0, INT_MAX)) return *attack;
     eng::log::Error("no \"Attack\" in the upgrade table for soldier level " + std::to_string(lv));
     return 0;
 }
@@ -42,8 +42,8 @@ void BaseObj::Flip() {
 void BaseObj::CreateEffect(const std::string& name, eng::Vec3 pos) { SimpleFactory::CreateModel(name, nullptr, pos); }
 
 void BaseObj::Start() {
-    if (EnemyManager::Instance)
-        if (Enemy* e = EnemyManager::Instance->GetMinDistanceEnemy(*this)) target = &e->gameObject();
+    if (EnemyManager::Instance())
+        if (Enemy* e = EnemyManager::Instance()->GetMinDistanceEnemy(*this)) target = &e->gameObject();
     body = gameObject().GetComponent<eng::Rigidbody2D>();
     cap = gameObject().GetComponent<eng::CapsuleCollider2D>();
     source = gameObject().GetComponent<eng::AudioSource>();
@@ -68,7 +68,7 @@ void BaseObj::OnCollisionEnter(const eng::Collision& other) {
     if (other.other->CompareTag("enemy") && !struck) {
         struck = true;
         if (cap) cap->SetColliderEnabled(false);
-        if (GameManager* gm = GameManager::Get()) gm->RemoveSoldier(&gameObject());
+        if (GameManager* gm = GameManager::Instance()) gm->RemoveSoldier(&gameObject());
         CreateEffect("hit", gameObject().Position());
         if (source && hitClip) source->PlayOneShot(hitClip);
         world().Destroy(&gameObject(), hitClip ? hitClip->length : 0.0f);
@@ -84,6 +84,6 @@ void BaseObj::OnCollisionEnter(const eng::Collision& other) {
 void BaseObj::OnBecameInvisible() {
     if (struck) return;  // already off the list, and its removal waits for the hit sound
     // The victory waits for the soldier list to empty, so a soldier lost off screen must leave it too.
-    if (GameManager* gm = GameManager::Get()) gm->RemoveSoldier(&gameObject());
+    if (GameManager* gm = GameManager::Instance()) gm->RemoveSoldier(&gameObject());
     world().Destroy(&gameObject());
 }

@@ -48,7 +48,7 @@ float ShakeOf(AttackType type) {
 
 // The middle of the falling piece's cells on the board, or nullopt without one.
 std::optional<eng::Vec3> PieceCentre(const rules::Grid& board) {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map) return std::nullopt;
     eng::Vec3 sum{};
     int n = 0;
@@ -157,7 +157,7 @@ void BossFx::Update(float) {
     FollowStatus();
     if (eng::GameObject* rock = rock_.Get()) {
         // RockHit's rock flies at the piece through the wind-up and meets it at the blow.
-        MapManager* map = MapManager::Instance;
+        MapManager* map = MapManager::Instance();
         std::optional<eng::Vec3> aim = map && map->HasBoard() ? PieceCentre(map->Cells()) : std::nullopt;
         const double span = std::max(0.05, blowAt_ - rockStart_);
         const float p = float(std::clamp((world().Time() - rockStart_) / span, 0.0, 1.0));
@@ -196,7 +196,7 @@ void BossFx::FollowIntent() {
     const bool mark = windingUp_ && e->cutSkillTime == 0;
     if (!mark && !marked_) return;
     BoardFx* board = mark ? BoardFx::Of() : BoardFx::Find();
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     marked_ = mark;
     if (!board || !map || !map->HasBoard()) return;
     if (mark)
@@ -210,7 +210,7 @@ void BossFx::ClearIntent() {
     marked_ = false;
     if (BoardFx* board = BoardFx::Find()) board->Unmark();
     // Also while the world is taken down, when the screens may be gone already.
-    if (UIManager::Instance) hud::Intent("", {});
+    if (UIManager::Instance()) hud::Intent("", {});
 }
 
 void BossFx::FollowStatus() {
@@ -326,7 +326,7 @@ void BossFx::Launched(eng::GameObject& projectile) {
 }
 
 void BossFx::Thrown(int row, int col) {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map || !map->HasCell(row, col)) return;
     Burst("fx_launch", Hand());
     // The rock's own cell shows it flying in from the goblin's hand; the tween is the board's, so the
@@ -375,7 +375,7 @@ void BossFx::Hit(int damage, bool killed) {
     Burst("boom", at);
     sound::Effect("boss_down");
     eng::fx::Shake(world(), 0.16f, 0.45f);
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     const eng::Vec3 middle = map ? (map->GetBlockPos(6, 0) + map->GetBlockPos(6, C - 1)) * 0.5f : at;
     hud::Banner("击败！", {1, 0.86f, 0.3f, 1}, middle);
     hud::DrainPower();
@@ -385,5 +385,5 @@ void BossFx::OnDestroy() {
     // The boss goes at the end of a level: what was shown of it goes too.
     if (eng::GameObject* rock = rock_.Get()) world().Destroy(rock);
     if (intentShown_) ClearIntent();
-    if ((shownIce_ > 0 || shownSlow_) && UIManager::Instance) hud::BossStatus(0, false, {});
+    if ((shownIce_ > 0 || shownSlow_) && UIManager::Instance()) hud::BossStatus(0, false, {});
 }

@@ -16,12 +16,12 @@ namespace {
 
 // The level holds its boss while it is paused or ending: the boss then starts no charge of its own.
 bool HeldByLevel() {
-    GameManager* gm = GameManager::Instance;  // a boss outside a level (tests) charges freely
+    GameManager* gm = GameManager::Instance();  // a boss outside a level (tests) charges freely
     return gm && gm->HoldsBoss();
 }
 
 int Cycle() {
-    auto* role = RoleManaager::Instance;
+    auto* role = RoleManaager::Instance();
     return role && role->Pericycle ? role->Pericycle->Value() : 1;
 }
 
@@ -148,13 +148,13 @@ void Enemy::GetHit(int hit) {
     if (CurHp <= 0) {
         CurHp = 0;
         ChangeType(EnemyType::die);
-        if (GameManager* gm = GameManager::Get()) gm->OnReset();
+        if (GameManager* gm = GameManager::Instance()) gm->OnReset();
         hud::CloseControls();
         auto win = [] {
-            if (GameManager* gm = GameManager::Get()) gm->tryWin();
+            if (GameManager* gm = GameManager::Instance()) gm->tryWin();
         };
-        if (MapManager::Instance)
-            MapManager::Instance->DeleteAll(win);
+        if (MapManager::Instance())
+            MapManager::Instance()->DeleteAll(win);
         else
             win();
     } else if (enemyType != EnemyType::attack) {
@@ -171,7 +171,7 @@ void Enemy::PlayAttack() {
         if (fx) fx->Blocked();
         return;
     }
-    const rules::Grid before = MapManager::Instance ? MapManager::Instance->Cells() : rules::Grid{};
+    const rules::Grid before = MapManager::Instance() ? MapManager::Instance()->Cells() : rules::Grid{};
     projectile::Outline(false);
     try {
         RunAttack();

@@ -24,14 +24,14 @@ constexpr int C = Defines::ColCount;
 
 // Blows land only on a live board: between games there is nothing to strike (the blow still sounds).
 MapManager* Board() {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     return map && map->HasBoard() ? map : nullptr;
 }
 
 }  // namespace
 
 void Enemy::CreateEffect(const std::string& name, int row, int col) {
-    SimpleFactory::CreateModel(name, nullptr, MapManager::Instance->GetBlockPos(row, col));
+    SimpleFactory::CreateModel(name, nullptr, MapManager::Instance()->GetBlockPos(row, col));
 }
 
 void Enemy::deleteOne() {
@@ -56,7 +56,7 @@ void Enemy::rockHit() {
     int col = std::clamp(t->colIndex + t->colCount / 2, 0, C - 1);
     CreateEffect("hit", row, col);
     t->WipeMe();
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance();
     gm->currentTetris = gm->CreateTetris();
     if (gm->currentTetris) gm->currentTetris->DrawMe();
 }
@@ -110,7 +110,7 @@ void Enemy::sword() {
     sound::Effect("qubodup-megaswosh2");
     if (!CurrentPiece() || !Board()) return;
     // The game keeps the piece at one cell at least; the effect and sound play all the same.
-    GameManager::Instance->DeleRandomBlockByTetris();
+    GameManager::Instance()->DeleRandomBlockByTetris();
 }
 
 void Enemy::rowRock() {

@@ -32,7 +32,7 @@ void ReadString(const nlohmann::json& j, const char* key, std::string* out) {
 }  // namespace
 
 int EnemyData::GetHp() const {
-    auto* role = RoleManaager::Instance;
+    auto* role = RoleManaager::Instance();
     int cycle = role && role->Pericycle ? role->Pericycle->Value() : 1;
     return eng::SaturatingMul(Hp, cycle);
 }

@@ -11,7 +11,8 @@ class BaseObj;
 class EnemyManager : public SingleBase<EnemyManager> {
 public:
     EnemyManager() { updates_ = false; }  // nothing to do in every step
-    std::string_view TypeName() const override { return "EnemyManager"; }
+    static constexpr std::string_view kName = "EnemyManager";
+    std::string_view TypeName() const override { return kName; }
 
     std::vector<eng::Ref<Enemy>> enemyList;
 

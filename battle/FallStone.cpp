@@ -18,7 +18,7 @@ void FallStone::SetIndex(int col) {
 }
 
 void FallStone::Arrive() {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     int next = rowIndex + 1;
     if (map->TypeAt(rowIndex, colIndex) == BlockType::Empty &&
         (next > Defines::RowCount - 1 || IsBlocking(map->TypeAt(next, colIndex)))) {

@@ -15,7 +15,7 @@ void FireBullet::Awake() {
 }
 
 void FireBullet::Arrive() {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (map->TypeAt(rowIndex, colIndex) == BlockType::Static) {
         projectile::Outline(false);
         map->ChangeType(rowIndex, colIndex, BlockType::Empty);

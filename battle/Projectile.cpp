@@ -12,7 +12,7 @@
 namespace projectile {
 
 std::optional<eng::Vec3> CellPos(int row, int col) {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     // Between games the grid holds no cells, and the teardown removes them one by one.
     if (!map || !map->HasCell(row, col)) return std::nullopt;
     return map->GetBlockPos(row, col);
@@ -31,7 +31,7 @@ bool Step(eng::GameObject& obj, eng::Vec3 to, float dt) {
 
 void Outline(bool show) {
     TetrisBase* piece = CurrentPiece();
-    if (!piece || !MapManager::Instance || !MapManager::Instance->HasBoard()) return;
+    if (!piece || !MapManager::Instance() || !MapManager::Instance()->HasBoard()) return;
     if (show)
         piece->DrawFrame();
     else

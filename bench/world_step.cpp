@@ -35,7 +35,7 @@ SessionConfig Config() {
 // A full board but for one hole per row (nothing clears), so the fall routine, the outline probe and
 // every cell stay busy.
 void FillBoard() {
-    auto* mm = MapManager::Instance;
+    auto* mm = MapManager::Instance();
     for (int r = 3; r < Defines::RowCount; ++r)
         for (int c = 0; c < Defines::ColCount; ++c)
             if (c != (r * 3) % Defines::ColCount) mm->ChangeType(r, c, BlockType::Static);
@@ -43,9 +43,9 @@ void FillBoard() {
 
 // Tops the soldiers in flight up to `n`.
 void SpawnSoldiers(int n) {
-    auto* mm = MapManager::Instance;
+    auto* mm = MapManager::Instance();
     n -= int(GameWorld().ComponentsOfExactType<BaseObj>().size());
-    std::string knight = RoleManaager::Instance->GetKnightName();
+    std::string knight = RoleManaager::Instance()->GetKnightName();
     for (int i = 0; i < n; ++i) {
         eng::Vec3 p = mm->GetBlockPos(i % 4, i % Defines::ColCount);
         SimpleFactory::CreateModel(knight, nullptr, p);
@@ -86,7 +86,7 @@ void BM_WholeLevel(benchmark::State& state) {
         for (; frame < 60 * 60 * 10; ++frame) {
             for (auto& e : bot.Plan(frame)) driver.Apply(e, frame);
             s.Step();
-            auto* ui = UIManager::Instance;
+            auto* ui = UIManager::Instance();
             if (ui && (ui->Find("WinUI") || ui->Find("LossUI"))) break;
         }
         totalSteps += frame;

@@ -18,8 +18,8 @@ void Block::Awake() {
     if (eng::GameObject* child = gameObject().Find("frame")) frame = child->GetComponent<eng::SpriteRenderer>();
     if (sp) normalSprite = sp->sprite;
     // Taken once: the board shows the soldier of the level current when the game began.
-    if (RoleManaager::Instance)
-        modelSprite = RoleManaager::Instance->GetSpriteByKnight();
+    if (RoleManaager::Instance())
+        modelSprite = RoleManaager::Instance()->GetSpriteByKnight();
     else if (world().resources)
         modelSprite = world().resources->LoadSprite(kFallbackKnight);
 }

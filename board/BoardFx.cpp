@@ -20,7 +20,7 @@ constexpr float kFlashHold = 0.07f;  // a cleared row stays lit this long before
 constexpr int kGhostLayer = 7;       // over the soldiers (6), under the effects (8)
 
 Block* CellAt(int row, int col) {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map || !map->HasCell(row, col)) return nullptr;
     return map->blockArr[size_t(row)][size_t(col)].Get();
 }
@@ -39,7 +39,7 @@ struct BoardFx::Slide {
 };
 
 BoardFx* BoardFx::Find() {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map) return nullptr;
     eng::GameObject* obj = map->world().Find(kObjectName);
     return obj ? obj->GetComponent<BoardFx>() : nullptr;
@@ -47,7 +47,7 @@ BoardFx* BoardFx::Find() {
 
 BoardFx* BoardFx::Of() {
     if (BoardFx* fx = Find()) return fx;
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map) return nullptr;
     eng::World& w = map->world();
     eng::GameObject* obj = w.CreateObject(kObjectName);
@@ -141,7 +141,7 @@ void BoardFx::LinesCleared(const std::vector<int>& rows, const rules::Grid& befo
 }
 
 void BoardFx::Struck(const rules::Grid& before) {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map) return;
     for (int r = 0; r < Defines::RowCount; ++r)
         for (int c = 0; c < Defines::ColCount; ++c)
@@ -166,7 +166,7 @@ void BoardFx::StruckCell(int row, int col, BlockType was) {
 }
 
 void BoardFx::Risen() {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map) return;
     std::vector<std::pair<eng::Ref<Block>, eng::Vec2>> moves;
     for (int r = 0; r < Defines::RowCount; ++r)

@@ -24,8 +24,8 @@ constexpr const char* kFallRoutine = "AutoMoveDown";
 constexpr const char* kMoveSound = "mark_02";
 
 Enemy* FirstEnemy() {
-    if (!EnemyManager::Instance || EnemyManager::Instance->enemyList.empty()) return nullptr;
-    return EnemyManager::Instance->GetFirstEnemy();
+    if (!EnemyManager::Instance() || EnemyManager::Instance()->enemyList.empty()) return nullptr;
+    return EnemyManager::Instance()->GetFirstEnemy();
 }
 
 struct Reward {
@@ -46,7 +46,7 @@ Reward RewardFor(size_t rows) {
 }  // namespace
 
 TetrisBase* CurrentPiece() {
-    GameManager* gm = GameManager::Get();
+    GameManager* gm = GameManager::Instance();
     return gm ? gm->currentTetris.get() : nullptr;
 }
 
@@ -58,7 +58,7 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     // The hooks call into this object: they must not outlive it.
-    if (Instance == this) RemoveEvents();
+    if (IsInstance()) RemoveEvents();
     SingleBase<GameManager>::OnDestroy();
 }
 
@@ -66,7 +66,7 @@ bool GameManager::OnStartGame() {
     soldierList.clear();
     checkWinFlag = false;
 
-    RoleManaager* role = RoleManaager::Instance;
+    RoleManaager* role = RoleManaager::Instance();
     if (role) {
         role->sumGold = 0;
         role->Score->SetValue(0);
@@ -76,13 +76,13 @@ bool GameManager::OnStartGame() {
     hud::UpdateScore();
     // A level is never played without its boss: when it cannot be built, nothing starts, and
     // whatever level ran before stops as it would at its end.
-    if (EnemyManager::Instance && role && !EnemyManager::Instance->CreateEnemy(role->GetEnemyDataByLevel())) {
+    if (EnemyManager::Instance() && role && !EnemyManager::Instance()->CreateEnemy(role->GetEnemyDataByLevel())) {
         OnReset();
         return false;
     }
     sound::Music("bgm2", true);
     timer = role ? role->downTime() : 1.0f;
-    if (MapManager::Instance) MapManager::Instance->InitMap();
+    MapManager::Instance()->InitMap();
 
     SetNextCreateTetris();
     currentTetris = CreateTetris();
@@ -118,9 +118,9 @@ std::unique_ptr<TetrisBase> GameManager::CreateTetris() {
 }
 
 bool GameManager::IsGameOver() {
-    if (!currentTetris || !MapManager::Instance) return false;
+    if (!currentTetris || !MapManager::Instance()) return false;
     const TetrisBase& t = *currentTetris;
-    return rules::CoversStatic(MapManager::Instance->Cells(), t.blockArr, {t.rowIndex, t.colIndex});
+    return rules::CoversStatic(MapManager::Instance()->Cells(), t.blockArr, {t.rowIndex, t.colIndex});
 }
 
 void GameManager::PlayController(bool play) {
@@ -147,7 +147,7 @@ eng::Routine GameManager::AutoMoveDown() {
         }
 
         // The piece rested for a whole interval: it locks.
-        if (MapManager::Instance) MapManager::Instance->SetStatic(*currentTetris);
+        MapManager::Instance()->SetStatic(*currentTetris);
         bool cleared = false;
         // A soldier template that fails to build must not stop the fall for good.
         world().Guard("GameManager.CheckDelete", [&] { cleared = CheckDelete(); });
@@ -162,12 +162,12 @@ eng::Routine GameManager::AutoMoveDown() {
         // defeat's own sound, which lasts while the board goes, up to the defeat screen.
         sound::StopMusic();
         sound::Effect("defeat");
-        if (EnemyManager::Instance) EnemyManager::Instance->Stop();
+        if (EnemyManager::Instance()) EnemyManager::Instance()->Stop();
         OnReset();
         hud::CloseControls();
-        if (MapManager::Instance)
-            MapManager::Instance->DeleteAll(
-                [] { hud::OpenDefeat(RoleManaager::Instance ? RoleManaager::Instance->sumGold : 0); });
+        if (MapManager::Instance())
+            MapManager::Instance()->DeleteAll(
+                [] { hud::OpenDefeat(RoleManaager::Instance() ? RoleManaager::Instance()->sumGold : 0); });
         co_return;
     }
 }
@@ -249,9 +249,9 @@ void GameManager::onFastDown() {
 }
 
 bool GameManager::CheckDelete() {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map) return false;
-    RoleManaager* role = RoleManaager::Instance;
+    RoleManaager* role = RoleManaager::Instance();
 
     rules::Grid cells = map->Cells();
     const std::vector<int> fullRows = rules::FullRows(cells);
@@ -293,7 +293,7 @@ void GameManager::ShowClear(const std::vector<int>& rows, const rules::Grid& bef
     const size_t n = rows.size();
     if (n < 2 || n > 4) return;
     // Above the stack, over empty board where the player is not looking for the next move.
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     int top = Defines::RowCount;
     if (map)
         for (int r = Defines::RowCount - 1; r >= 0; --r)
@@ -306,7 +306,7 @@ void GameManager::ShowClear(const std::vector<int>& rows, const rules::Grid& bef
 }
 
 void GameManager::OpenVictory() {
-    int sumGold = RoleManaager::Instance ? RoleManaager::Instance->sumGold : 0;
+    int sumGold = RoleManaager::Instance() ? RoleManaager::Instance()->sumGold : 0;
     hud::OpenVictory(sumGold, [this] { return world().Rng().Range(1, 4); });
 }
 
@@ -347,7 +347,7 @@ void GameManager::DeleRandomBlockByTetris() {
     if (t->CellCount() > 1) t->blockArr[size_t(i)][size_t(j)] = BlockType::Empty;
     int row = t->rowIndex + i, col = t->colIndex + j;
     world().Guard("GameManager.DeleRandomBlockByTetris", [&] {
-        eng::Vec3 pos = MapManager::Instance ? MapManager::Instance->GetBlockPos(row, col) : eng::Vec3{};
+        eng::Vec3 pos = MapManager::Instance()->GetBlockPos(row, col);
         SimpleFactory::CreateModel("hit", nullptr, pos);
     });
     t->DrawMe();

@@ -16,7 +16,8 @@ class TetrisBase;
 class MapManager : public SingleBase<MapManager> {
 public:
     MapManager() { updates_ = false; }  // nothing to do in every step
-    std::string_view TypeName() const override { return "MapManager"; }
+    static constexpr std::string_view kName = "MapManager";
+    std::string_view TypeName() const override { return kName; }
 
     /// [row][col]; empty (no rows) before the first game; all null between games. Weak handles:
     /// a cell removed by the teardown reads as null at once, so late projectiles can tell.

@@ -5,7 +5,7 @@
 #include "board/Rules.h"
 
 namespace {
-MapManager* Map() { return MapManager::Instance; }
+MapManager* Map() { return MapManager::Instance(); }
 
 // The cells as the rules read them; with no board nothing blocks.
 rules::Grid Cells() { return Map() ? Map()->Cells() : rules::Grid{}; }

@@ -7,7 +7,6 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
-#include "framework/Managers.h"
 
 namespace {
 std::shared_ptr<eng::AudioClip> LoadClip(eng::World& world, const std::string& name) {
@@ -17,7 +16,7 @@ std::shared_ptr<eng::AudioClip> LoadClip(eng::World& world, const std::string& n
 }  // namespace
 
 void AudioManager::Awake() {
-    Instance = this;
+    SingleBase::Awake();
     if (eng::Prefs* prefs = world().prefs) {
         std::string problems;
         settings_ = SoundSettings::FromJson(prefs->GetValue(SoundSettings::kPrefsKey), &problems);
@@ -85,31 +84,31 @@ void AudioManager::PlaEffect(const std::string& name) {
 namespace sound {
 
 void Effect(const std::string& name) {
-    if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->PlaEffect(name);
+    if (auto* audio = AudioManager::Instance()) audio->PlaEffect(name);
 }
 
 void Music(const std::string& name, bool loop) {
-    if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->PlayBGM(name, loop);
+    if (auto* audio = AudioManager::Instance()) audio->PlayBGM(name, loop);
 }
 
 SoundSettings Settings() {
-    auto* audio = managers::Find<AudioManager>("AudioManager");
+    auto* audio = AudioManager::Instance();
     return audio ? audio->Settings() : SoundSettings{};
 }
 
 void SetSettings(const SoundSettings& s) {
-    if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->SetSettings(s);
+    if (auto* audio = AudioManager::Instance()) audio->SetSettings(s);
 }
 
 bool ToggleMute() {
-    auto* audio = managers::Find<AudioManager>("AudioManager");
+    auto* audio = AudioManager::Instance();
     if (!audio) return false;
     audio->ToggleMute();
     return audio->Settings().muted;
 }
 
 void StopMusic() {
-    if (auto* audio = managers::Find<AudioManager>("AudioManager")) audio->StopBGM();
+    if (auto* audio = AudioManager::Instance()) audio->StopBGM();
 }
 
 }  // namespace sound

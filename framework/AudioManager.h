@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
+#include "framework/SingleBase.h"
 #include "framework/SoundSettings.h"
 
 namespace eng {
@@ -10,16 +10,13 @@ class AudioSource;
 
 /// Plays the music on one looping player and each sound effect on a short-lived player of its own, at
 /// the player's sound settings. Sounds are named as under "Sounds/".
-class AudioManager : public eng::Component {
+class AudioManager : public SingleBase<AudioManager> {
 public:
     AudioManager() { updates_ = false; }  // nothing to do in every step
-    std::string_view TypeName() const override { return "AudioManager"; }
-    inline static AudioManager* Instance = nullptr;
+    static constexpr std::string_view kName = "AudioManager";
+    std::string_view TypeName() const override { return kName; }
     /// Registers the instance and sets the stored sound settings, before anything plays.
     void Awake() override;
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
     /// Binds the music player: the audio source on this object.
     void Init();

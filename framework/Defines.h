@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 /// The board's constants and the default places of the on-screen controls.
 struct Defines {
@@ -14,8 +13,4 @@ struct Defines {
     static constexpr float downPos_x = -256, downPos_y = -1055;
     static constexpr float rotatePos_x = 527, rotatePos_y = -908;
     static constexpr float fastPos_x = -256, fastPos_y = -758;
-
-    // Reserved event names for advert outcomes; nothing posts them yet.
-    static inline const std::string AdFinishEvent = "AdFinishEvent";
-    static inline const std::string AdErrorEvent = "AdErrorEvent";
 };

@@ -2,18 +2,25 @@
 #include "engine/core/Component.h"
 #include "framework/Managers.h"
 
-/// Base of a manager that is the one instance of its class, reached as `T::Instance`.
+/// Base of a manager that is the one instance of its class, reached as `T::Instance()` and only so.
 /// The instance is set in the creation step; the last one created wins, with no check.
 template <class T>
 class SingleBase : public eng::Component {
 public:
-    inline static T* Instance = nullptr;
-    /// The instance for code that goes on without it: nullptr when there is none, which is logged once
-    /// (a warning naming `T::kName`) until there is one again. `Instance` is for code that needs it.
-    static T* Get() { return managers::Find<T>(T::kName); }
-    void Awake() override { Instance = static_cast<T*>(this); }
+    /// The live manager. Every world the game builds has one of each, so its callers use it without a
+    /// test; code that also runs in a world built without it (a test's small world) tests for nullptr,
+    /// which is logged once (see managers::Find).
+    static T* Instance() { return managers::Find<T>(T::kName, instance_); }
+    void Awake() override { instance_ = static_cast<T*>(this); }
     /// A destroyed manager must not stay reachable (worlds are rebuilt in tests).
     void OnDestroy() override {
-        if (Instance == static_cast<T*>(this)) Instance = nullptr;
+        if (IsInstance()) instance_ = nullptr;
     }
+
+protected:
+    /// True while this object is the live manager (a second one created later replaces it).
+    bool IsInstance() const { return instance_ == static_cast<const T*>(this); }
+
+private:
+    inline static T* instance_ = nullptr;
 };

@@ -12,7 +12,8 @@
 class GameConfig : public SingleBase<GameConfig> {
 public:
     GameConfig() { updates_ = false; }  // nothing to do in every step
-    std::string_view TypeName() const override { return "GameConfig"; }
+    static constexpr std::string_view kName = "GameConfig";
+    std::string_view TypeName() const override { return kName; }
     void Awake() override;
 
     /// The parsed upgrade table (empty when the resource is missing).

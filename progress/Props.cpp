@@ -22,7 +22,7 @@ namespace {
 constexpr int kBombRows = 3;  // the bomb clears the bottom three rows
 
 Block* CellAt(int r, int c) {
-    auto* mm = MapManager::Instance;
+    auto* mm = MapManager::Instance();
     if (!mm || r < 0 || size_t(r) >= mm->blockArr.size() || c < 0 || size_t(c) >= mm->blockArr[size_t(r)].size())
         return nullptr;
     return mm->blockArr[size_t(r)][size_t(c)].Get();
@@ -58,7 +58,7 @@ void Burst(const char* model, eng::Vec3 at) {
 
 // The bomb goes off over the bottom rows: a blast at each third of them, a shake and its own sound.
 void Blast() {
-    MapManager* map = MapManager::Instance;
+    MapManager* map = MapManager::Instance();
     if (!map) return;
     sound::Effect("bomb");
     eng::fx::Shake(map->world(), 0.18f, 0.45f);
@@ -72,7 +72,7 @@ void Blast() {
 }  // namespace
 
 void RoleManaager::UseProp(int index) {
-    auto* mm = MapManager::Instance;
+    auto* mm = MapManager::Instance();
     auto& world = this->world();
     switch (index) {
         case 1: {  // bomb: the bottom three rows go, everything above drops three rows
@@ -87,7 +87,7 @@ void RoleManaager::UseProp(int index) {
             for (int r = Defines::RowCount - kBombRows; r <= Defines::RowCount - 1; ++r)
                 for (int c = 0; c < Defines::ColCount; ++c) AppendClear(seq, r, c, nullptr);
             seq.AppendCallback([] {
-                auto* m = MapManager::Instance;
+                auto* m = MapManager::Instance();
                 if (!m || !m->HasBoard()) return;
                 const rules::Grid before = m->Cells();
                 rules::Grid after = before;
@@ -105,7 +105,7 @@ void RoleManaager::UseProp(int index) {
             return;
         }
         case 2: {  // freeze: the boss's next three blows do nothing
-            Enemy* boss = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
+            Enemy* boss = EnemyManager::Instance() ? EnemyManager::Instance()->GetFirstEnemy() : nullptr;
             if (!boss) {
                 eng::log::Warning("freeze used with no boss");
                 return;
@@ -116,7 +116,7 @@ void RoleManaager::UseProp(int index) {
             return;
         }
         case 3: {  // slow: pieces fall at half speed for the rest of this level, once per boss
-            Enemy* boss = EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr;
+            Enemy* boss = EnemyManager::Instance() ? EnemyManager::Instance()->GetFirstEnemy() : nullptr;
             if (!boss) {
                 eng::log::Warning("slow used with no boss");
                 return;
@@ -126,7 +126,7 @@ void RoleManaager::UseProp(int index) {
                 return;
             }
             boss->slowFlag = true;
-            if (GameManager* gm = GameManager::Get()) gm->UseSlowProp(2.0f);
+            if (GameManager* gm = GameManager::Instance()) gm->UseSlowProp(2.0f);
             Prop3->SetValue(Prop3->Value() - 1);
             hud::Tip("使用成功", hud::TipKind::Success);
             return;

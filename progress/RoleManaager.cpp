@@ -82,8 +82,8 @@ const EnemyData& RoleManaager::GetEnemyDataByLevel() const {
 }
 
 std::string RoleManaager::GetKnightName() const {
-    if (GameConfig::Instance)
-        if (auto row = GameConfig::Instance->getUpgradeData(std::to_string(SoldierLv)))
+    if (GameConfig::Instance())
+        if (auto row = GameConfig::Instance()->getUpgradeData(std::to_string(SoldierLv)))
             if (auto it = row->find("Resources"); it != row->end()) return it->second;
     eng::log::Error("no upgrade row for soldier level " + std::to_string(SoldierLv) + "; using Knight_1");
     return "Knight_1";
@@ -203,8 +203,7 @@ void RoleManaager::Load() {
     SaveData d = *parsed;
     // A record from another build (more bosses, more soldier levels) or edited by hand: what cannot
     // be played is brought into range, each change one line naming the file.
-    d.KeepPlayable(int(enemyDataArr.size()), GameConfig::Instance ? GameConfig::Instance->getSoldierMaxLv() : 0,
-                   &notes);
+    d.KeepPlayable(int(enemyDataArr.size()), GameConfig::Instance()->getSoldierMaxLv(), &notes);
     for (auto& note : notes) eng::log::Warning(where + ": " + note);
 
     Gold->SetValue(d.Gold);

@@ -22,7 +22,8 @@ enum class KnightType : int { Knight_1 = 1, Knight_2 = 2, Knight_3 = 3, Knight_4
 class RoleManaager : public SingleBase<RoleManaager> {  // name kept as stored and called
 public:
     RoleManaager() { updates_ = false; }  // nothing to do in every step
-    std::string_view TypeName() const override { return "RoleManaager"; }
+    static constexpr std::string_view kName = "RoleManaager";
+    std::string_view TypeName() const override { return kName; }
 
     int Level() const { return level; }
     /// Stores 1 for any value below 2.

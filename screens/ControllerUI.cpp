@@ -44,7 +44,7 @@ void ControllerUI::Awake() {
 }
 
 void ControllerUI::UpdateCtlPos() {
-    auto* role = RoleManaager::Instance;
+    auto* role = RoleManaager::Instance();
     if (!role) return;
     if (left) left->anchoredPosition = {role->leftPos_x, role->leftPos_y};
     if (right) right->anchoredPosition = {role->rightPos_x, role->rightPos_y};

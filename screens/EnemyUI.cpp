@@ -20,7 +20,7 @@ void EnemyUI::Awake() {
 }
 
 void EnemyUI::BuildGallery() {
-    RoleManaager* role = RoleManaager::Instance;
+    RoleManaager* role = RoleManaager::Instance();
     if (!role) return;
     SetText("pericycleTxt", std::to_string(role->Pericycle->Value()) + "周目");
     eng::GameObject* content = Find("content");
@@ -61,7 +61,7 @@ void EnemyUI::BuildGallery() {
         if (auto* button = badge->GetComponent<eng::Button>())
             button->AddListener([this, data] {
                 PlaySound("btn");
-                UIManager* ui = UIManager::Get();
+                UIManager* ui = UIManager::Instance();
                 if (auto* des = ui ? ui->ShowUI<EnemyDesUI>("EnemyDesUI") : nullptr) des->Init(data);
             });
     }

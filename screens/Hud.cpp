@@ -12,7 +12,7 @@ namespace hud {
 namespace {
 
 MainUI* Main() {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     return ui ? ui->GetUI<MainUI>("MainUI") : nullptr;
 }
 
@@ -43,7 +43,7 @@ void PauseWhileAway() {
 }
 
 void Tip(const std::string& msg, TipKind kind) {
-    if (UIManager* ui = UIManager::Get()) ui->ShowTip(msg, kind);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowTip(msg, kind);
 }
 
 void Intent(const std::string& name, eng::Vec3 where) {
@@ -56,7 +56,7 @@ void BossStatus(int iceBlows, bool slowed, eng::Vec3 where) {
 
 void DamageNumber(int damage, eng::Vec3 where) {
     // Warm white for a soldier's blow; the number rises and fades through the floating-text call.
-    if (UIManager* ui = UIManager::Get()) ui->ShowTxt(std::to_string(damage), {1, 0.93f, 0.55f, 1}, where);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowTxt(std::to_string(damage), {1, 0.93f, 0.55f, 1}, where);
 }
 
 void DrainPower() {
@@ -68,33 +68,33 @@ void PunchScore() {
 }
 
 void Banner(const std::string& text, eng::Color color, eng::Vec3 where) {
-    if (UIManager* ui = UIManager::Get()) ui->ShowBanner(text, color, where);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowBanner(text, color, where);
 }
 
 void OpenControls() {
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<ControllerUI>("ControllerUI");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<ControllerUI>("ControllerUI");
 }
 
 void CloseControls() {
-    if (UIManager* ui = UIManager::Get()) ui->CloseUI("ControllerUI");
+    if (UIManager* ui = UIManager::Instance()) ui->CloseUI("ControllerUI");
 }
 
 void SwapMoveButtons() {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     if (auto* controls = ui ? ui->GetUI<ControllerUI>("ControllerUI") : nullptr) controls->ChangeRightAndLeft();
 }
 
 void OpenCycleNotice() {
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<PericycleUI>("PericycleUI");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<PericycleUI>("PericycleUI");
 }
 
 void OpenVictory(int gold, const std::function<int()>& prop) {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     if (WinUI* win = ui ? ui->ShowUI<WinUI>("WinUI") : nullptr) win->InitReward(gold, prop());
 }
 
 void OpenDefeat(int gold) {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     if (LossUI* loss = ui ? ui->ShowUI<LossUI>("LossUI") : nullptr) loss->InitReward(gold);
 }
 

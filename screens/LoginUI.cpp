@@ -19,7 +19,7 @@ void LoginUI::Awake() {
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
     SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn"});
-    if (auto* role = RoleManaager::Instance; role && role->HasSaveData()) SetText("bg/startBtn/Text", "继续游戏");
+    if (auto* role = RoleManaager::Instance(); role && role->HasSaveData()) SetText("bg/startBtn/Text", "继续游戏");
 }
 
 void LoginUI::onStartBtn() {
@@ -38,26 +38,25 @@ void LoginUI::onQuitBtn() { world().RequestQuit(); }
 
 void LoginUI::onSetBtn() {
     PlaySound("btn");
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SetUI>("SetUI");
+    UIManager::Instance()->ShowUI<SetUI>("SetUI");
 }
 
 void LoginUI::onSoundBtn() {
     PlaySound("btn");
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SoundUI>("SoundUI");
+    UIManager::Instance()->ShowUI<SoundUI>("SoundUI");
 }
 
 void LoginUI::onClearBtn() {
     PlaySound("btn");
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     MsgUI* dialog = ui ? ui->ShowUI<MsgUI>("MsgUI") : nullptr;
     if (!dialog) return;
     dialog->Init(
         "是否清档？",
         [] {
-            if (auto* role = RoleManaager::Instance) {
-                role->Init();
-                role->Save();
-            }
+            RoleManaager* role = RoleManaager::Instance();
+            role->Init();
+            role->Save();
             hud::Tip("清档成功", hud::TipKind::Success);
         },
         nullptr);

@@ -16,7 +16,7 @@ void LossUI::Awake() {
     SetFocus({"bg/btnReset", "bg/btnAd", "bg/btnStrengthen"});
     // The level is over: a pause panel left open over it closes (its banner first, before ours).
     hud::ClosePausePanel();
-    if (SDKManager::Instance) SDKManager::Instance->bannerAd->LoadBannerAd();
+    if (SDKManager::Instance()) SDKManager::Instance()->bannerAd->LoadBannerAd();
 }
 
 void LossUI::AddEvent() {
@@ -32,34 +32,34 @@ void LossUI::RemoveEvent() { RemoveHandlers(); }
 
 void LossUI::InitReward(int _goldNum) {
     if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
-    if (auto* role = RoleManaager::Instance) SetText("bg/score", "得分：" + std::to_string(role->Score->Value()));
+    SetText("bg/score", "得分：" + std::to_string(RoleManaager::Instance()->Score->Value()));
     SetText("bg/grid/gold/Num", std::to_string(_goldNum));
 }
 
 void LossUI::Restart() {
     leaving_ = true;
     Close();
-    if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
+    if (SDKManager::Instance()) SDKManager::Instance()->CloseBannerAd();
     // propIndex stays 0: a defeat pays gold only.
-    if (auto* role = RoleManaager::Instance) role->GetReward(propIndex, 1);
+    RoleManaager::Instance()->GetReward(propIndex, 1);
 }
 
 void LossUI::onResetBtn() {
     if (leaving_) return;
     PlaySound("btn");
     Restart();
-    if (auto* role = RoleManaager::Instance) role->ResetLevel();
+    RoleManaager::Instance()->ResetLevel();
     screen_links::StartLevel(true);
 }
 
 void LossUI::onADBtn() {
     if (leaving_) return;
     PlaySound("btn");
-    if (!SDKManager::Instance) return;
+    if (!SDKManager::Instance()) return;
     // The replay comes from the ad pump frames later: if the player has restarted meanwhile, it must
     // not start a second game.
     eng::Ref<LossUI> self(this);
-    SDKManager::Instance->SendAdMsg(
+    SDKManager::Instance()->SendAdMsg(
         ADMsgType::Reward,
         [self] {
             LossUI* loss = self.Get();

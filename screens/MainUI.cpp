@@ -54,10 +54,9 @@ void MainUI::Awake() {
               "bg/content/btnHome", "bg/content/btnQuit"},
              "bg/content/btnReturn");
 
-    if (auto* role = RoleManaager::Instance) {
-        SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
-        SetText("up/scoreTxt", std::to_string(role->Score->Value()));
-    }
+    RoleManaager* role = RoleManaager::Instance();
+    SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
+    SetText("up/scoreTxt", std::to_string(role->Score->Value()));
 
     hpImg = Find<eng::Image>("up/bossHp/fill");
     powerImg = Find<eng::Image>("up/power/fill");
@@ -74,20 +73,19 @@ void MainUI::Awake() {
 }
 
 void MainUI::AddEvent() {
-    if (auto* role = RoleManaager::Instance) {
-        watched_[0] = role->Gold;
-        watched_[1] = role->Score;
-        watched_[2] = role->Prop1;
-        watched_[3] = role->Prop2;
-        watched_[4] = role->Prop3;
-        watched_[5] = role->Prop4;
-        watched_[0]->delegateMethod.Add({this, kWatchNames[0]}, [this](int v) { UpdateGold(v); });
-        watched_[1]->delegateMethod.Add({this, kWatchNames[1]}, [this](int v) { UpdateScore(v); });
-        watched_[2]->delegateMethod.Add({this, kWatchNames[2]}, [this](int v) { UpdateProp1(v); });
-        watched_[3]->delegateMethod.Add({this, kWatchNames[3]}, [this](int v) { UpdateProp2(v); });
-        watched_[4]->delegateMethod.Add({this, kWatchNames[4]}, [this](int v) { UpdateProp3(v); });
-        watched_[5]->delegateMethod.Add({this, kWatchNames[5]}, [this](int v) { UpdateProp4(v); });
-    }
+    RoleManaager* role = RoleManaager::Instance();
+    watched_[0] = role->Gold;
+    watched_[1] = role->Score;
+    watched_[2] = role->Prop1;
+    watched_[3] = role->Prop2;
+    watched_[4] = role->Prop3;
+    watched_[5] = role->Prop4;
+    watched_[0]->delegateMethod.Add({this, kWatchNames[0]}, [this](int v) { UpdateGold(v); });
+    watched_[1]->delegateMethod.Add({this, kWatchNames[1]}, [this](int v) { UpdateScore(v); });
+    watched_[2]->delegateMethod.Add({this, kWatchNames[2]}, [this](int v) { UpdateProp1(v); });
+    watched_[3]->delegateMethod.Add({this, kWatchNames[3]}, [this](int v) { UpdateProp2(v); });
+    watched_[4]->delegateMethod.Add({this, kWatchNames[4]}, [this](int v) { UpdateProp3(v); });
+    watched_[5]->delegateMethod.Add({this, kWatchNames[5]}, [this](int v) { UpdateProp4(v); });
     for (int n = 1; n <= 4; ++n)
         AddHandler("right/prop" + std::to_string(n), &UIEventTrigger::onClick, "onBtnProp",
                    [this](eng::GameObject* obj, const eng::PointerEventData& e) { onBtnProp(obj, e); });
@@ -106,19 +104,18 @@ void MainUI::Show() {
     // A level never starts under the pause panel.
     ClosePausePanel();
     UpdateLevel();
-    if (auto* role = RoleManaager::Instance) {
-        UpdateScore();
-        UpdateScore(role->Score->Value());
-        UpdateGold(role->Gold->Value());
-        UpdateProp1(role->Prop1->Value());
-        UpdateProp2(role->Prop2->Value());
-        UpdateProp3(role->Prop3->Value());
-        UpdateProp4(role->Prop4->Value());
-    }
+    RoleManaager* role = RoleManaager::Instance();
+    UpdateScore();
+    UpdateScore(role->Score->Value());
+    UpdateGold(role->Gold->Value());
+    UpdateProp1(role->Prop1->Value());
+    UpdateProp2(role->Prop2->Value());
+    UpdateProp3(role->Prop3->Value());
+    UpdateProp4(role->Prop4->Value());
 }
 
 void MainUI::UpdateLevel() {
-    auto* role = RoleManaager::Instance;
+    auto* role = RoleManaager::Instance();
     if (role) {
         SetText("up/label/pericycleTxt", std::to_string(role->Pericycle->Value()) + "周目");
         SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
@@ -207,7 +204,7 @@ void MainUI::DrainPower() {
 
 void MainUI::PlaceOverBoss(eng::GameObject* obj, eng::Vec3 where, eng::Vec2 shift) {
     auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     if (!rt || !ui) return;
     eng::Vec2 at = ui->WorldToCanvas(where) + shift;
     // Kept whole on the screen: the boss stands by its right edge, and a badge cut in half hides its count.
@@ -257,9 +254,7 @@ void MainUI::UpdateTetrisIcon(int type, int rotate) {
     if (rotate >= 0 && rotate <= 3) icon->SetLocalRotation(-90.0f * float(rotate));
 }
 
-void MainUI::UpdateScore() {
-    if (auto* role = RoleManaager::Instance) SetText("up/scoreTxt", std::to_string(role->Score->Value()));
-}
+void MainUI::UpdateScore() { SetText("up/scoreTxt", std::to_string(RoleManaager::Instance()->Score->Value())); }
 
 void MainUI::PunchScore() {
     for (const char* path : {"up/scoreTxt", "up/score"}) {
@@ -296,7 +291,7 @@ void MainUI::UpdateProp3(int value) { UpdateProp(3, value); }
 void MainUI::UpdateProp4(int value) { UpdateProp(4, value); }
 
 void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
-    auto* role = RoleManaager::Instance;
+    auto* role = RoleManaager::Instance();
     if (!obj || !role) return;
     const std::string& name = obj->Name();
     if (name.size() != 5 || name.compare(0, 4, "prop") != 0 || name[4] < '1' || name[4] > '4') return;
@@ -307,15 +302,15 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
         role->UseProp(index);
         return;
     }
-    if (!SDKManager::Instance) {
+    if (!SDKManager::Instance()) {
         eng::log::Warning("no ad manager: no video for prop " + std::to_string(index));
         return;
     }
     // The outcome runs later from the ad pump: reach everything through the managers, not this HUD.
-    SDKManager::Instance->SendAdMsg(
+    SDKManager::Instance()->SendAdMsg(
         ADMsgType::Reward,
         [index] {
-            auto* r = RoleManaager::Instance;
+            auto* r = RoleManaager::Instance();
             if (!r) return;
             if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(eng::SaturatingAdd(c->Value(), 1));
             hud::Tip("获得道具：" + RoleManaager::getPropName(index), hud::TipKind::Success);
@@ -329,7 +324,7 @@ void MainUI::Update(float) {
     // and not while another screen lies over the HUD.
     const eng::Input& in = world().input();
     if (!in.GetKeyDown(eng::Key::Escape) && !in.pad().GetButtonDown(eng::PadButton::Start)) return;
-    auto* ui = UIManager::Get();
+    auto* ui = UIManager::Instance();
     if (!ui || !ui->Find("ControllerUI")) return;
     for (const char* over :
          {"StrengthenUI", "EnemyUI", "EnemyDesUI", "PericycleUI", "WinUI", "LossUI", "MsgUI", "SoundUI"})
@@ -350,12 +345,12 @@ void MainUI::showBg() {
 void MainUI::OpenPausePanel() {
     HoldLevel(PauseHolder::Panel);
     if (eng::GameObject* bg = Find("bg")) bg->SetActive(true);
-    if (SDKManager::Instance) SDKManager::Instance->bannerAd->LoadBannerAd();
+    if (SDKManager::Instance()) SDKManager::Instance()->bannerAd->LoadBannerAd();
 }
 
 void MainUI::PauseWhileAway() {
     // Only a level under way: the title, a level's ending and its result screen have nothing to pause.
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm || gm->Phase() != LevelPhase::running || PausePanelOpen()) return;
     // Also beneath a screen that holds the level itself (the gallery, a video, the cycle notice): when
     // it closes, or a video ends while the player is away, the panel is there and the level stays still.
@@ -371,7 +366,7 @@ void MainUI::ClosePausePanel() {
     eng::GameObject* bg = Find("bg");
     if (bg && bg->ActiveSelf()) {
         bg->SetActive(false);
-        if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
+        if (SDKManager::Instance()) SDKManager::Instance()->CloseBannerAd();
     }
     ReleaseLevel();
 }
@@ -396,7 +391,7 @@ void MainUI::showStrengthen(bool _continue) {
 void MainUI::showSound() {
     PlaySound("btn");
     // Over the pause panel, where the level is already held still.
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<SoundUI>("SoundUI");
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<SoundUI>("SoundUI");
 }
 
 void MainUI::onSaveAndQuit() { world().RequestQuit(); }
@@ -404,18 +399,18 @@ void MainUI::onSaveAndQuit() { world().RequestQuit(); }
 void MainUI::onReturnManBtn() {
     // The level ends first, so that letting go of the pause below restarts nothing; the pause
     // panel's banner must not follow the player to the title.
-    if (auto* enemies = EnemyManager::Instance) enemies->Stop();
-    if (GameManager* gm = GameManager::Get()) gm->OnReset();
+    if (auto* enemies = EnemyManager::Instance()) enemies->Stop();
+    if (GameManager* gm = GameManager::Instance()) gm->OnReset();
     ClosePausePanel();
-    if (UIManager* ui = UIManager::Get()) ui->CloseAllUI();
-    if (auto* enemies = EnemyManager::Instance) enemies->OnDeleteAll();
+    if (UIManager* ui = UIManager::Instance()) ui->CloseAllUI();
+    if (auto* enemies = EnemyManager::Instance()) enemies->OnDeleteAll();
     // This HUD is gone by the time the board has been cleared away: the step names no screen.
     auto toTitle = [] {
         sound::Music("login", true);
-        if (UIManager* ui = UIManager::Get()) ui->ShowUI<LoginUI>("LoginUI");
+        if (UIManager* ui = UIManager::Instance()) ui->ShowUI<LoginUI>("LoginUI");
     };
-    if (MapManager::Instance)
-        MapManager::Instance->DeleteAll(toTitle);
+    if (MapManager::Instance())
+        MapManager::Instance()->DeleteAll(toTitle);
     else
         toTitle();
 }

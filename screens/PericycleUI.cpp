@@ -9,7 +9,7 @@ void PericycleUI::Awake() {
     // The notice holds the level still (its boss too, whose first frame comes after this) until it
     // is closed.
     HoldLevel(PauseHolder::CycleNotice);
-    if (auto* role = RoleManaager::Instance)
+    if (auto* role = RoleManaager::Instance())
         SetText("bg/content/title", std::to_string(role->Pericycle->Value()) + "周目");
     SetText("bg/content/desc/dropSpeed", "方块下落速度<color=#008000ff>+10%</color>");
     SetText("bg/content/desc/skillSpeed", "怪物施法速度<color=#008000ff>+10%</color>");
@@ -25,9 +25,8 @@ void PericycleUI::RemoveEvent() { RemoveHandlers(); }
 
 void PericycleUI::OnCloseBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
     UIBase::OnCloseBtn(obj, e);
-    if (auto* role = RoleManaager::Instance) {
-        role->ShowPericycle = role->Pericycle->Value();
-        role->Save();
-    }
+    RoleManaager* role = RoleManaager::Instance();
+    role->ShowPericycle = role->Pericycle->Value();
+    role->Save();
     ReleaseLevel();
 }

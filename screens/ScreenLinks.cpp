@@ -13,34 +13,34 @@
 namespace screen_links {
 
 bool OpenStrengthen(bool resume) {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     auto* screen = ui ? ui->ShowUI<StrengthenUI>("StrengthenUI") : nullptr;
     if (screen) screen->SetMsg(resume);
     return screen != nullptr;
 }
 
 bool OpenEnemyGallery(bool resume) {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     auto* screen = ui ? ui->ShowUI<EnemyUI>("EnemyUI") : nullptr;
     if (screen) screen->SetMain(resume);
     return screen != nullptr;
 }
 
 bool OpenEnemyGalleryFromTitle() {
-    UIManager* ui = UIManager::Get();
+    UIManager* ui = UIManager::Instance();
     auto* screen = ui ? ui->ShowUI<EnemyUI>("EnemyUI") : nullptr;
     if (screen) screen->SetLogin();
     return screen != nullptr;
 }
 
 bool StartLevel(bool removeOldBoss) {
-    if (removeOldBoss && EnemyManager::Instance) EnemyManager::Instance->OnDeleteAll();
-    if (UIManager* ui = UIManager::Get()) ui->ShowUI<MainUI>("MainUI");
-    GameManager* gm = GameManager::Get();
+    if (removeOldBoss && EnemyManager::Instance()) EnemyManager::Instance()->OnDeleteAll();
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI<MainUI>("MainUI");
+    GameManager* gm = GameManager::Instance();
     if (!gm || gm->OnStartGame()) return true;
     // The level's boss cannot be built (its definition or template is broken): back to the title,
     // which says so; the cause is in the log.
-    if (UIManager* ui = UIManager::Get()) {
+    if (UIManager* ui = UIManager::Instance()) {
         ui->CloseAllUI();
         sound::Music("login", true);
         ui->ShowUI<LoginUI>("LoginUI");

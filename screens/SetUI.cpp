@@ -44,13 +44,12 @@ void SetUI::Awake() {
                                [this](eng::GameObject* o, P e) { onDragEndBtn(o, e); });
     }
 
-    if (auto* role = RoleManaager::Instance) {
-        Place(left, role->leftPos_x, role->leftPos_y);
-        Place(right, role->rightPos_x, role->rightPos_y);
-        Place(down, role->downPos_x, role->downPos_y);
-        Place(rotate, role->rotatePos_x, role->rotatePos_y);
-        Place(fastDown, role->fastPos_x, role->fastPos_y);
-    }
+    RoleManaager* role = RoleManaager::Instance();
+    Place(left, role->leftPos_x, role->leftPos_y);
+    Place(right, role->rightPos_x, role->rightPos_y);
+    Place(down, role->downPos_x, role->downPos_y);
+    Place(rotate, role->rotatePos_x, role->rotatePos_y);
+    Place(fastDown, role->fastPos_x, role->fastPos_y);
 }
 
 void SetUI::onDragBtn(eng::GameObject* obj, const eng::PointerEventData& e) {
@@ -88,19 +87,18 @@ float SetUI::ScreenMiddleY() const {
 
 void SetUI::onReturnBtn() {
     PlaySound("btn");
-    if (auto* role = RoleManaager::Instance) {
-        auto store = [](eng::RectTransform* rt, float& x, float& y) {
-            if (!rt) return;
-            x = rt->anchoredPosition.x;
-            y = rt->anchoredPosition.y;
-        };
-        store(left, role->leftPos_x, role->leftPos_y);
-        store(right, role->rightPos_x, role->rightPos_y);
-        store(down, role->downPos_x, role->downPos_y);
-        store(rotate, role->rotatePos_x, role->rotatePos_y);
-        store(fastDown, role->fastPos_x, role->fastPos_y);
-    }
-    if (UIManager* ui = UIManager::Get())
+    RoleManaager* role = RoleManaager::Instance();
+    auto store = [](eng::RectTransform* rt, float& x, float& y) {
+        if (!rt) return;
+        x = rt->anchoredPosition.x;
+        y = rt->anchoredPosition.y;
+    };
+    store(left, role->leftPos_x, role->leftPos_y);
+    store(right, role->rightPos_x, role->rightPos_y);
+    store(down, role->downPos_x, role->downPos_y);
+    store(rotate, role->rotatePos_x, role->rotatePos_y);
+    store(fastDown, role->fastPos_x, role->fastPos_y);
+    if (UIManager* ui = UIManager::Instance())
         if (auto* controls = ui->GetUI<ControllerUI>("ControllerUI")) controls->UpdateCtlPos();
     Close();
 }

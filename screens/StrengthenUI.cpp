@@ -20,7 +20,7 @@ std::string Cell(const GameConfigData::RowPtr& row, const std::string& column) {
 }
 
 GameConfigData::RowPtr RowOf(int soldierLv) {
-    return GameConfig::Instance ? GameConfig::Instance->getUpgradeData(std::to_string(soldierLv)) : nullptr;
+    return GameConfig::Instance() ? GameConfig::Instance()->getUpgradeData(std::to_string(soldierLv)) : nullptr;
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ GameConfigData::RowPtr RowOf(int soldierLv) {
 void StrengthenUI::Awake() {
     // B closes, as a tap beside the panel does.
     SetFocus({"bg/btnStrengthen"}, "mask");
-    if (SDKManager::Instance && SDKManager::Instance->bannerAd) SDKManager::Instance->bannerAd->LoadBannerAd();
+    if (SDKManager::Instance() && SDKManager::Instance()->bannerAd) SDKManager::Instance()->bannerAd->LoadBannerAd();
     // Filled at once so a screen opened without SetMsg never shows the template's placeholders.
     InitMsg();
 }
@@ -54,9 +54,9 @@ void StrengthenUI::SetMsg(bool _continue) {
 }
 
 void StrengthenUI::InitMsg() {
-    if (!RoleManaager::Instance || !GameConfig::Instance) return;
-    const int lv = RoleManaager::Instance->SoldierLv;
-    const bool highest = lv >= GameConfig::Instance->getSoldierMaxLv();
+    if (!RoleManaager::Instance() || !GameConfig::Instance()) return;
+    const int lv = RoleManaager::Instance()->SoldierLv;
+    const bool highest = lv >= GameConfig::Instance()->getSoldierMaxLv();
     auto fill = [this](const std::string& panel, const GameConfigData::RowPtr& row) {
         if (!row) return;
         SetText(panel + "/Text", "攻击力：" + Cell(row, "Attack"));
@@ -77,11 +77,11 @@ void StrengthenUI::InitMsg() {
 
 void StrengthenUI::onStrengthenBtn(eng::GameObject*, const eng::PointerEventData&) {
     PlaySound("btn");
-    RoleManaager* role = RoleManaager::Instance;
-    if (!role || !GameConfig::Instance) return;
+    RoleManaager* role = RoleManaager::Instance();
+    if (!role || !GameConfig::Instance()) return;
     // The last row has no next level: buying past it would leave the soldiers without a table row.
-    if (role->SoldierLv >= GameConfig::Instance->getSoldierMaxLv()) return;
-    const int cost = GameConfig::Instance->FindInt(role->SoldierLv, "Consumption", 0, INT_MAX).value_or(-1);
+    if (role->SoldierLv >= GameConfig::Instance()->getSoldierMaxLv()) return;
+    const int cost = GameConfig::Instance()->FindInt(role->SoldierLv, "Consumption", 0, INT_MAX).value_or(-1);
     if (cost < 0) {
         eng::log::Error("StrengthenUI: no usable \"Consumption\" for soldier level " + std::to_string(role->SoldierLv));
         return;
@@ -101,5 +101,5 @@ void StrengthenUI::OnCloseBtn(eng::GameObject* obj, const eng::PointerEventData&
     auto done = std::exchange(cb, nullptr);
     UIBase::OnCloseBtn(obj, e);
     if (done) done();
-    if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
+    if (SDKManager::Instance()) SDKManager::Instance()->CloseBannerAd();
 }

@@ -31,7 +31,7 @@ void UIBase::Hide() {
 void UIBase::Close() {
     if (subscribed) RemoveEvent();
     subscribed = false;
-    if (UIManager* ui = UIManager::Get())
+    if (UIManager* ui = UIManager::Instance())
         ui->CloseUI(gameObject().Name());
     else
         world().Destroy(&gameObject());
@@ -55,15 +55,14 @@ void UIBase::OnDestroy() {
 void UIBase::HoldLevel(PauseHolder who) {
     if (levelHold_ && *levelHold_ != who) ReleaseLevel();
     levelHold_ = who;
-    if (GameManager* gm = GameManager::Get()) gm->Pause(who);
+    if (GameManager* gm = GameManager::Instance()) gm->Pause(who);
 }
 
 void UIBase::ReleaseLevel() {
     if (!levelHold_) return;
     const PauseHolder who = *levelHold_;
     levelHold_.reset();
-    // Not Get(): at the world's teardown the game manager may be gone first, which is no fault.
-    if (GameManager* gm = GameManager::Instance) gm->Resume(who);
+    if (GameManager* gm = GameManager::Instance()) gm->Resume(who);
 }
 
 bool UIBase::AddHandler(const std::string& path, UIEventTrigger::Callback UIEventTrigger::*which, std::string_view name,

@@ -21,7 +21,7 @@ void WinUI::Awake() {
     SetFocus({"bg/btnNext", "bg/btnAd", "bg/btnStrengthen"});
     // The level is over: a pause panel left open over it closes (its banner first, before ours).
     hud::ClosePausePanel();
-    if (SDKManager::Instance) SDKManager::Instance->LoadExpressBannerAd();
+    if (SDKManager::Instance()) SDKManager::Instance()->LoadExpressBannerAd();
 }
 
 void WinUI::AddEvent() {
@@ -38,7 +38,7 @@ void WinUI::RemoveEvent() { RemoveHandlers(); }
 
 void WinUI::InitReward(int _goldNum, int _propIndex) {
     if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
-    if (auto* role = RoleManaager::Instance) SetText("bg/score", "得分：" + std::to_string(role->Score->Value()));
+    SetText("bg/score", "得分：" + std::to_string(RoleManaager::Instance()->Score->Value()));
     CountUp("bg/grid/gold/Num", _goldNum);
     // The level's music gives way to a fanfare of our own.
     sound::StopMusic();
@@ -68,32 +68,32 @@ void WinUI::OnBtnStrengthen() {
 
 void WinUI::GoOn() {
     leaving_ = true;
-    if (auto* role = RoleManaager::Instance) role->UnLockNextLevel();
+    RoleManaager::Instance()->UnLockNextLevel();
     screen_links::StartLevel(true);
     Close();
-    if (SDKManager::Instance) SDKManager::Instance->CloseBannerAd();
+    if (SDKManager::Instance()) SDKManager::Instance()->CloseBannerAd();
 }
 
 void WinUI::OnBtnNext() {
     if (leaving_) return;
     PlaySound("purchase_item");
-    if (auto* role = RoleManaager::Instance) role->GetReward(propIndex, 1);
+    RoleManaager::Instance()->GetReward(propIndex, 1);
     GoOn();
 }
 
 void WinUI::OnBtnAd() {
     if (leaving_) return;
     PlaySound("purchase_item");
-    if (!SDKManager::Instance) return;
+    if (!SDKManager::Instance()) return;
     // The outcome comes from the ad pump frames later: by then the player may have gone on, and a
     // second start of the next level (or a second unlock) must not follow.
     eng::Ref<WinUI> self(this);
-    SDKManager::Instance->SendAdMsg(
+    SDKManager::Instance()->SendAdMsg(
         ADMsgType::Reward,
         [self] {
             WinUI* win = self.Get();
             if (!win || win->leaving_ || win->gameObject().IsDestroyed()) return;
-            if (auto* role = RoleManaager::Instance) role->GetReward(win->propIndex, 3);
+            RoleManaager::Instance()->GetReward(win->propIndex, 3);
             win->GoOn();
         },
         [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });

@@ -56,6 +56,8 @@ public:
     void Destroy(GameObject* obj, float delay = 0);
     /// Frees everything at once (world teardown, tests).
     void Clear();
+    /// True while Clear runs (the objects' OnDestroy calls see a world being taken down).
+    bool Clearing() const { return clearing_; }
 
     /// The object at the path "Root/child/..." from the top level, or nullptr. Inactive objects are found.
     GameObject* Find(std::string_view path) const;

@@ -21,7 +21,7 @@ protected:
         kit = dynamic_cast<ScriptedAdKit*>(ads().kit());
         ASSERT_NE(kit, nullptr);
     }
-    SDKManager& ads() { return *SDKManager::Instance; }
+    SDKManager& ads() { return *SDKManager::Instance(); }
     RewardGameVideoAd& video() { return *ads().rewardAd; }
     /// Steps to the loader's first load and reports the video cached, as the kit would.
     void CacheVideo() {
@@ -262,12 +262,12 @@ TEST_F(AdManager, TheBannerIsAskedForWithItsSlotAndClosedThroughTheKit) {
 
 // The kit belongs to the world and outlives the manager: what the manager left queued in it goes too.
 TEST_F(ScreensWorld, AManagerGoneWithALoadUnderWayHearsNothingFromTheWorldsKit) {
-    SDKManager& ads = *SDKManager::Instance;
+    SDKManager& ads = *SDKManager::Instance();
     ASSERT_TRUE(StepUntil([&] { return ads.rewardAd->isLoadReward; }, 300));
     ASSERT_GT(session->adKit()->PendingEvents(), 0u);
     w->Destroy(&ads.gameObject());
     w->Step();
-    EXPECT_EQ(SDKManager::Instance, nullptr);
+    EXPECT_EQ(SDKManager::Instance(), nullptr);
     EXPECT_EQ(session->adKit()->PendingEvents(), 0u);
     Steps(120);  // the load's second would be up: its listener's video is gone
 }

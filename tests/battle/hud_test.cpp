@@ -21,7 +21,7 @@ protected:
         RegisterScreensComponents();
         eng::InstallEngineSystems(w);
         MakeScreens();
-        hud = UIManager::Instance->ShowUI<MainUI>("MainUI");
+        hud = UIManager::Instance()->ShowUI<MainUI>("MainUI");
         ASSERT_NE(hud, nullptr);
         w.Step();
     }
@@ -42,7 +42,7 @@ TEST_F(HudTest, HitPointTextFollowsCreationHitsAndDeathButNotHitsOnTheDead) {
 }
 
 TEST_F(HudTest, ChangeSwapsTheMoveButtonsAndDeathClosesTheControls) {
-    auto* controls = UIManager::Instance->ShowUI<ControllerUI>("ControllerUI");
+    auto* controls = UIManager::Instance()->ShowUI<ControllerUI>("ControllerUI");
     ASSERT_NE(controls, nullptr);
     w.Step();
     eng::Vec2 left = controls->left->anchoredPosition, right = controls->right->anchoredPosition;
@@ -56,7 +56,7 @@ TEST_F(HudTest, ChangeSwapsTheMoveButtonsAndDeathClosesTheControls) {
 
     boss->GetHit(100);
     w.Step();
-    EXPECT_EQ(UIManager::Instance->GetUI<ControllerUI>("ControllerUI"), nullptr);
+    EXPECT_EQ(UIManager::Instance()->GetUI<ControllerUI>("ControllerUI"), nullptr);
 }
 
 TEST_F(HudTest, TheComingBlowIsHeardNamedAndMarkedUntilItStrikes) {
@@ -93,7 +93,7 @@ TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesTh
     hud->UpdatePower(0.6f);
     boss->GetHit(100);
     auto number = [&] {
-        for (eng::GameObject* o : UIManager::Instance->canvasTf->Children())
+        for (eng::GameObject* o : UIManager::Instance()->canvasTf->Children())
             if (o->Name() == "HpTxt" && !o->IsDestroyed()) return o;
         return static_cast<eng::GameObject*>(nullptr);
     };
@@ -110,7 +110,7 @@ TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesTh
     size_t mark = SoundMark();
     boss->GetHit(300);  // the killing blow
     EXPECT_EQ(SoundsSince(mark), (std::vector<std::string>{"boss_down"}));
-    eng::GameObject* banner = UIManager::Instance->canvasTf->Children().back();
+    eng::GameObject* banner = UIManager::Instance()->canvasTf->Children().back();
     EXPECT_EQ(banner->Name(), "Banner");
     EXPECT_EQ(banner->GetComponent<eng::Text>()->text, "击败！");
     Steps(30);
@@ -146,7 +146,7 @@ TEST_F(HudTest, TheFreezeShowsItsIceWithTheBlowsItStillStopsAndTheSlowABadge) {
 // is cut away.
 TEST_F(HudTest, TheBossBadgesStayWholeOnTheScreen) {
     Enemy* boss = Boss(AttackType::DeleteOne, 1000);
-    UIManager* ui = UIManager::Instance;
+    UIManager* ui = UIManager::Instance();
     const auto* canvas = ui->canvasTf->GetComponent<eng::Canvas>();
     ASSERT_TRUE(canvas);
     // The boss moved until it stands 20 canvas units inside the right edge, whatever the camera.

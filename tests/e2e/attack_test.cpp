@@ -72,7 +72,7 @@ Blow FirstBlow(int level, bool freeze) {
         s.Step();
         ++frame;
     };
-    Enemy* boss = EnemyManager::Instance->GetFirstEnemy();
+    Enemy* boss = EnemyManager::Instance()->GetFirstEnemy();
     EXPECT_TRUE(boss);
     Blow out;
     if (!boss) return out;
@@ -88,8 +88,8 @@ Blow FirstBlow(int level, bool freeze) {
     up.key = eng::Key::S;
     driver.Apply(up, frame);
     while (boss->enemyType != EnemyType::attack && frame < 60 * 30) step();
-    if (freeze) RoleManaager::Instance->UseProp(2);
-    GameManager::Instance->PlayController(false);
+    if (freeze) RoleManaager::Instance()->UseProp(2);
+    GameManager::Instance()->PlayController(false);
     out.before = s.Dump();
     while (boss->enemyType == EnemyType::attack) step();
     for (int i = 0; i < 150; ++i) step();  // projectiles land

@@ -44,14 +44,16 @@ struct Level {
         session->Step();
         ++frame;
     }
-    bool ScreenOpen(const std::string& name) const { return UIManager::Instance && UIManager::Instance->Find(name); }
+    bool ScreenOpen(const std::string& name) const {
+        return UIManager::Instance() && UIManager::Instance()->Find(name);
+    }
 };
 
 }  // namespace
 
 TEST(Level, WithoutInputPiecesFallStackAndTheLevelIsLost) {
     Level lv(5);
-    auto* gm = GameManager::Instance;
+    auto* gm = GameManager::Instance();
     ASSERT_TRUE(gm && gm->currentTetris);
     // One row per second of fall interval.
     for (int i = 0; i < 60 * 3 + 1; ++i) lv.Step();
@@ -64,13 +66,13 @@ TEST(Level, WithoutInputPiecesFallStackAndTheLevelIsLost) {
         if (!gm->IsPlaying() || !gm->IsRoutineRunning("AutoMoveDown")) lostAt = lv.frame;
     }
     ASSERT_GT(lostAt, 0) << "the level never ended";
-    EXPECT_TRUE(MapManager::Instance->HasBoard());  // the teardown takes 1.5 s
-    Enemy* boss = EnemyManager::Instance->GetFirstEnemy();
+    EXPECT_TRUE(MapManager::Instance()->HasBoard());  // the teardown takes 1.5 s
+    Enemy* boss = EnemyManager::Instance()->GetFirstEnemy();
     ASSERT_TRUE(boss);
     for (int i = 0; i < 60; ++i) lv.Step();
     EXPECT_FALSE(lv.ScreenOpen("LossUI"));
     for (int i = 0; i < 40; ++i) lv.Step();
-    EXPECT_FALSE(MapManager::Instance->HasBoard());
+    EXPECT_FALSE(MapManager::Instance()->HasBoard());
     EXPECT_TRUE(lv.ScreenOpen("LossUI"));
     EXPECT_FALSE(lv.ScreenOpen("ControllerUI"));
     EXPECT_EQ(boss->enemyType, EnemyType::idle);
@@ -91,11 +93,11 @@ TEST(Level, ClearedRowsSendSoldiersWhoBeatTheBossAndTheReplayMatches) {
         Level lv(11);
         Driver driver(*lv.session, {}, &script);
         Autoplayer bot;
-        auto* rm = RoleManaager::Instance;
-        auto* gm = GameManager::Instance;
-        Enemy* boss = EnemyManager::Instance->GetFirstEnemy();
+        auto* rm = RoleManaager::Instance();
+        auto* gm = GameManager::Instance();
+        Enemy* boss = EnemyManager::Instance()->GetFirstEnemy();
         ASSERT_TRUE(boss && rm && gm);
-        const int attack = GameConfig::Instance->GetInt(rm->SoldierLv, "Attack");
+        const int attack = GameConfig::Instance()->GetInt(rm->SoldierLv, "Attack");
         ASSERT_GT(attack, 0);
         const int rewardScore[] = {0, 10, 30, 60, 100, 0};
         const int rewardGold[] = {0, 1, 3, 6, 10, 0};
@@ -130,7 +132,7 @@ TEST(Level, ClearedRowsSendSoldiersWhoBeatTheBossAndTheReplayMatches) {
         EXPECT_EQ(boss->CurHp, 0);
         EXPECT_EQ(boss->enemyType, EnemyType::die);
         EXPECT_EQ(gm->SoldierCount(), 0u) << "the victory waits for the last soldier";
-        EXPECT_FALSE(MapManager::Instance->HasBoard());
+        EXPECT_FALSE(MapManager::Instance()->HasBoard());
         finalDump = lv.session->Dump();
         endFrame = lv.frame;
     }

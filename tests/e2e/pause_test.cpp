@@ -98,10 +98,10 @@ struct Play {
         Step();
     }
     nlohmann::json Dump() const { return s->Dump(); }
-    bool Open(const std::string& screen) const { return UIManager::Instance && UIManager::Instance->Find(screen); }
-    Enemy* Boss() const { return EnemyManager::Instance ? EnemyManager::Instance->GetFirstEnemy() : nullptr; }
+    bool Open(const std::string& screen) const { return UIManager::Instance() && UIManager::Instance()->Find(screen); }
+    Enemy* Boss() const { return EnemyManager::Instance() ? EnemyManager::Instance()->GetFirstEnemy() : nullptr; }
     /// The level is decided and its board is being cleared away: the controls have closed.
-    bool Ending() const { return !Open("ControllerUI") && MapManager::Instance->HasBoard(); }
+    bool Ending() const { return !Open("ControllerUI") && MapManager::Instance()->HasBoard(); }
 };
 
 // Texts of the pause panel on screen (the HUD's labels under "bg/").
@@ -300,7 +300,7 @@ TEST(Pause, TheNextLevelAndARetryShowAScoreOfZero) {
         Play p(won ? 11 : 5);
         p.autoplay = won;
         if (!won) {  // the lost level scored as a clear would have it
-            RoleManaager::Instance->Score->SetValue(60);
+            RoleManaager::Instance()->Score->SetValue(60);
             hud::UpdateScore();
         }
         ASSERT_TRUE(p.StepUntil([&] { return p.Open(won ? "WinUI" : "LossUI"); }, 120 * kSecond));

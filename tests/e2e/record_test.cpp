@@ -51,7 +51,7 @@ TEST(Recording, APointerClickAndADragReplayAsWidgetActions) {
         driver.ApplyScript(f);
         s.Step();
     }
-    EXPECT_TRUE(UIManager::Instance->Find("MainUI"));
-    EXPECT_FALSE(UIManager::Instance->Find("LoginUI"));
+    EXPECT_TRUE(UIManager::Instance()->Find("MainUI"));
+    EXPECT_FALSE(UIManager::Instance()->Find("LoginUI"));
     eng::log::SetStderr(true);
 }

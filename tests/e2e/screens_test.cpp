@@ -58,12 +58,12 @@ TEST(Screens, ALostLevelShowsTheGoldAndRetryStartsLevelOneAgain) {
     c.dataDir = dir.path();
     GameSession s(c);
     s.Step();
-    RoleManaager::Instance->SetLevel(2);
+    RoleManaager::Instance()->SetLevel(2);
     s.StartFromTitle();
-    auto* ui = UIManager::Instance;
+    auto* ui = UIManager::Instance();
     for (int i = 0; i < 60 * 60 * 5 && !ui->Find("LossUI"); ++i) s.Step();
     ASSERT_TRUE(ui->Find("LossUI"));
-    int earned = RoleManaager::Instance->sumGold;
+    int earned = RoleManaager::Instance()->sumGold;
     auto loss = s.Dump();
     nlohmann::json screen;
     for (auto& sc : loss["screens"])
@@ -72,10 +72,10 @@ TEST(Screens, ALostLevelShowsTheGoldAndRetryStartsLevelOneAgain) {
     s.world().input().QueueWidgetAction({eng::WidgetAction::Kind::Click, "LossUI/bg/btnReset", {}});
     s.Step();
     EXPECT_FALSE(ui->Find("LossUI"));
-    EXPECT_EQ(RoleManaager::Instance->Level(), 1);
-    EXPECT_EQ(RoleManaager::Instance->Gold->Value(), earned);
-    EXPECT_TRUE(GameManager::Instance->currentTetris);
-    EXPECT_TRUE(GameManager::Instance->IsPlaying());
+    EXPECT_EQ(RoleManaager::Instance()->Level(), 1);
+    EXPECT_EQ(RoleManaager::Instance()->Gold->Value(), earned);
+    EXPECT_TRUE(GameManager::Instance()->currentTetris);
+    EXPECT_TRUE(GameManager::Instance()->IsPlaying());
     eng::log::SetStderr(true);
 }
 
@@ -90,7 +90,7 @@ TEST(Screens, AWonLevelShowsThePropAndNextLevelPaysOnceAndStartsLevelTwo) {
     Autoplayer bot;
     s.Step();
     s.StartFromTitle();
-    auto* ui = UIManager::Instance;
+    auto* ui = UIManager::Instance();
     long frame = 1;
     for (; frame < 60 * 60 * 6 && !ui->Find("WinUI") && !ui->Find("LossUI"); ++frame) {
         for (auto& e : bot.Plan(frame)) driver.Apply(e, frame);
@@ -101,7 +101,7 @@ TEST(Screens, AWonLevelShowsThePropAndNextLevelPaysOnceAndStartsLevelTwo) {
     int prop = win->PropIndex();
     ASSERT_GE(prop, 1);
     ASSERT_LE(prop, 4);
-    auto* rm = RoleManaager::Instance;
+    auto* rm = RoleManaager::Instance();
     int earned = rm->sumGold, gold = rm->Gold->Value(), count = rm->PropCount(prop)->Value();
     for (int i = 0; i < 40; ++i) s.Step();  // the panel slides in
     s.world().input().QueueWidgetAction({eng::WidgetAction::Kind::Click, "WinUI/bg/btnNext", {}});
@@ -114,6 +114,6 @@ TEST(Screens, AWonLevelShowsThePropAndNextLevelPaysOnceAndStartsLevelTwo) {
     // Paid once: a second reward call in the new level is a new level's, and nothing was paid twice.
     EXPECT_FALSE(rm->GetRewardFlag);
     EXPECT_EQ(rm->sumGold, 0);
-    EXPECT_TRUE(GameManager::Instance->IsPlaying());
+    EXPECT_TRUE(GameManager::Instance()->IsPlaying());
     eng::log::SetStderr(true);
 }

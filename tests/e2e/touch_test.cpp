@@ -59,7 +59,7 @@ struct Touches {
         s->world().input().QueuePointer(in->pointer);
         Step();
     }
-    int Col() const { return GameManager::Instance->currentTetris->colIndex; }
+    int Col() const { return GameManager::Instance()->currentTetris->colIndex; }
 };
 
 }  // namespace

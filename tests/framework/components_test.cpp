@@ -67,7 +67,7 @@ TEST_F(Components, MusicRestartsOnEveryPlayAndEffectsOverlapOnPlayersOfTheirOwn)
     eng::GameObject* obj = w.CreateObject("AudioManager");
     obj->AddComponent<eng::AudioSource>();
     auto* am = obj->AddComponent<AudioManager>();
-    EXPECT_EQ(AudioManager::Instance, am);
+    EXPECT_EQ(AudioManager::Instance(), am);
     am->Init();
     am->PlayBGM("bgm2", true);
     am->PlayBGM("bgm2", true);

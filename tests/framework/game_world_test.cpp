@@ -63,7 +63,7 @@ TEST_F(GameWorld, BuildsCanvasesCameraSceneAndManagersInOrder) {
     ASSERT_TRUE(board);
     auto* map = board->GetComponent<MapManager>();
     ASSERT_TRUE(map);
-    EXPECT_EQ(MapManager::Instance, map);
+    EXPECT_EQ(MapManager::Instance(), map);
     EXPECT_NEAR(board->LocalScale().x, 0.62f, 1e-6);
     map->InitMap();
     eng::Vec3 first = map->GetBlockPos(0, 0);
@@ -84,15 +84,15 @@ TEST_F(GameWorld, BuildsCanvasesCameraSceneAndManagersInOrder) {
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->music);
     EXPECT_TRUE(w.Find("Managers/GameLoop")->GetComponent<GameLoop>());
-    EXPECT_TRUE(AudioManager::Instance);
+    EXPECT_TRUE(AudioManager::Instance());
 
-    ASSERT_TRUE(UIManager::Instance);
-    EXPECT_EQ(UIManager::Instance->canvasTf, w.Find("Canvas"));
-    EXPECT_EQ(UIManager::Instance->dynamicParentTf, w.Find("DynamicCanvas"));
+    ASSERT_TRUE(UIManager::Instance());
+    EXPECT_EQ(UIManager::Instance()->canvasTf, w.Find("Canvas"));
+    EXPECT_EQ(UIManager::Instance()->dynamicParentTf, w.Find("DynamicCanvas"));
 
     Steps(1);  // first frame: the camera is fitted to the 1125 x 2436 screen and the title opens
     EXPECT_FLOAT_EQ(camera->GetComponent<eng::Camera>()->orthographicSize, 9.0f);
-    EXPECT_TRUE(UIManager::Instance->Find("LoginUI"));
+    EXPECT_TRUE(UIManager::Instance()->Find("LoginUI"));
 }
 
 TEST_F(GameWorld, WithoutAResourceStoreItSaysSo) {

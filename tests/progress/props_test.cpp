@@ -34,9 +34,9 @@ protected:
         session->Step();
         session->StartFromTitle();
         session->Step();
-        rm = RoleManaager::Instance;
-        map = MapManager::Instance;
-        gm = GameManager::Instance;
+        rm = RoleManaager::Instance();
+        map = MapManager::Instance();
+        gm = GameManager::Instance();
         ASSERT_TRUE(rm && map && gm && gm->currentTetris);
         gm->PlayController(false);  // the board holds still while a prop works on it
     }
@@ -47,10 +47,10 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) session->Step();
     }
-    Enemy* Boss() const { return EnemyManager::Instance->GetFirstEnemy(); }
+    Enemy* Boss() const { return EnemyManager::Instance()->GetFirstEnemy(); }
     BlockType At(int r, int c) const { return map->TypeAt(r, c); }
     std::string LastTip() const {
-        auto tips = UIManager::Instance->TipsOnScreen();
+        auto tips = UIManager::Instance()->TipsOnScreen();
         return tips.empty() ? "" : tips.back();
     }
     /// The board's states, piece cells included, row by row.
@@ -156,7 +156,7 @@ TEST_F(Props, SlowWorksOncePerBoss) {
     EXPECT_FLOAT_EQ(gm->FallInterval(), interval * 2);
 
     // The next level's boss can be slowed again, and the interval starts from downTime.
-    EnemyManager::Instance->OnDeleteAll();
+    EnemyManager::Instance()->OnDeleteAll();
     gm->OnReset();
     map->DeleteAll();
     Steps(100);
@@ -191,11 +191,11 @@ TEST_F(Props, HammerKnocksOutRocksOnlyAndRefusesWithoutOne) {
 TEST_F(Props, APropButtonWithStockUsesItOnceAfterThreeLevels) {
     // The HUD is shown again at every level start; its handlers must stay registered once.
     for (int level = 0; level < 2; ++level) {
-        EnemyManager::Instance->OnDeleteAll();
+        EnemyManager::Instance()->OnDeleteAll();
         gm->OnReset();
         map->DeleteAll();
         Steps(100);
-        UIManager::Instance->ShowUI<MainUI>("MainUI");
+        UIManager::Instance()->ShowUI<MainUI>("MainUI");
         gm->OnStartGame();
         Steps(2);
     }

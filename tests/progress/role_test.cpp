@@ -35,7 +35,7 @@ protected:
         c.dataDir = dir.path();
         session = std::make_unique<GameSession>(c);
         session->Step();
-        rm = RoleManaager::Instance;
+        rm = RoleManaager::Instance();
         ASSERT_TRUE(rm);
     }
     int Bosses() const { return int(rm->enemyDataArr.size()); }
@@ -191,7 +191,7 @@ TEST_F(Progress, LoadCorrectsWhatCannotBePlayed) {
     };
     for (auto& c : cases) {
         Store(c.record);
-        int maxLv = GameConfig::Instance->getSoldierMaxLv();
+        int maxLv = GameConfig::Instance()->getSoldierMaxLv();
         EXPECT_EQ(rm->Level(), c.level < 0 ? Bosses() : c.level) << c.record;
         EXPECT_EQ(rm->SoldierLv, c.soldierLv < 0 ? maxLv : c.soldierLv) << c.record;
         EXPECT_FLOAT_EQ(rm->downTime(), c.downTime) << c.record;

@@ -59,9 +59,9 @@ protected:
     /// How the offline kit's next videos end.
     void SetAdMode(AdMode mode) { dynamic_cast<eng::OfflineAdKit&>(*session->adKit()).headlessOutcome = mode; }
 
-    UIManager& ui() { return *UIManager::Instance; }
-    RoleManaager& role() { return *RoleManaager::Instance; }
-    GameManager& game() { return *GameManager::Instance; }
+    UIManager& ui() { return *UIManager::Instance(); }
+    RoleManaager& role() { return *RoleManaager::Instance(); }
+    GameManager& game() { return *GameManager::Instance(); }
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) w->Step();
@@ -111,11 +111,11 @@ protected:
         auto* t = o ? o->GetComponent<eng::Text>() : nullptr;
         return t ? t->text : "<no text at " + path + ">";
     }
-    std::vector<std::string> Tips() const { return UIManager::Instance->TipsOnScreen(); }
+    std::vector<std::string> Tips() const { return UIManager::Instance()->TipsOnScreen(); }
     /// Steps until the background loader has a rewarded video cached (its first load starts 3 s after
     /// start-up, the next one at the loader's tick after a show; each takes the offline kit 1 s).
     bool WaitForVideo() {
-        return StepUntil([] { return SDKManager::Instance->rewardAd->rewardVideoAdLoadSuccess; }, 300);
+        return StepUntil([] { return SDKManager::Instance()->rewardAd->rewardVideoAdLoadSuccess; }, 300);
     }
     /// Sound effects started since `mark` (an index into the history).
     std::vector<std::string> SoundsSince(size_t mark) const {

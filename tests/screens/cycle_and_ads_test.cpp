@@ -19,7 +19,7 @@ TEST_F(Cycle, ANewCycleIsAnnouncedOncePausingPlayUntilClosed) {
     EXPECT_EQ(TextAt("PericycleUI/bg/content/desc/hp"), "怪物基础血量<color=#008000ff>+100%</color>");
     Steps(120);
     EXPECT_FALSE(game().IsPlaying());
-    Enemy* boss = EnemyManager::Instance->GetFirstEnemy();
+    Enemy* boss = EnemyManager::Instance()->GetFirstEnemy();
     ASSERT_NE(boss, nullptr);
     EXPECT_FALSE(boss->IsPlaying()) << "the boss waits while the notice is read";
     const float power = boss->curPower;
@@ -64,7 +64,7 @@ TEST_F(Ads, OutcomesByModeReachThePumpAsStepsOrTips) {
         {AdMode::skip, 0, 1, 60, nullptr},
         {AdMode::fail, 0, 0, 1, "1001:广告展示失败"},
     };
-    SDKManager& ads = *SDKManager::Instance;
+    SDKManager& ads = *SDKManager::Instance();
     for (const Case& c : cases) {
         SetAdMode(c.mode);
         if (c.mode == AdMode::nofill)
@@ -93,7 +93,7 @@ TEST_F(Ads, OutcomesByModeReachThePumpAsStepsOrTips) {
 
 TEST_F(Ads, ANewerRequestReplacesThePendingStepsAndASkipWithoutFailStepIsSilent) {
     int first = 0, second = 0;
-    SDKManager& ads = *SDKManager::Instance;
+    SDKManager& ads = *SDKManager::Instance();
     ASSERT_TRUE(WaitForVideo());
     ads.SendAdMsg(
         ADMsgType::Reward, [&] { ++first; }, nullptr);
@@ -116,7 +116,7 @@ TEST_F(Ads, ANewerRequestReplacesThePendingStepsAndASkipWithoutFailStepIsSilent)
 }
 
 TEST_F(Ads, ThePumpShowsOneMessageAndRunsOneStepPerFrame) {
-    SDKManager& ads = *SDKManager::Instance;
+    SDKManager& ads = *SDKManager::Instance();
     int runs = 0;
     ads.LogMsg("甲");
     ads.LogMsg("乙");
@@ -133,7 +133,7 @@ TEST_F(Ads, ThePumpShowsOneMessageAndRunsOneStepPerFrame) {
 }
 
 TEST_F(Ads, BannerCallsSetAndClearTheFlag) {
-    SDKManager& ads = *SDKManager::Instance;
+    SDKManager& ads = *SDKManager::Instance();
     ads.bannerAd->LoadBannerAd();
     EXPECT_TRUE(ads.bannerShown);
     ads.CloseBannerAd();

@@ -41,8 +41,8 @@ TEST(Facades, AMissingManagerIsLoggedOnceUntilItIsThereAgainAndTheCallDoesNothin
     for (eng::Component* manager : std::initializer_list<eng::Component*>{ui, audio, game})
         s.w.Destroy(&manager->gameObject());
     s.w.Step();
-    ASSERT_EQ(UIManager::Instance, nullptr);
     eng::log::Capture log;
+    ASSERT_EQ(UIManager::Instance(), nullptr);
     for (int frame = 0; frame < 3; ++frame) {
         hud::Tip("使用成功");
         hud::UpdatePower(0.5f);

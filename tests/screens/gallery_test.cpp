@@ -46,10 +46,10 @@ protected:
 
     void SetUp() override {
         MakeWholeGame();
-        role = RoleManaager::Instance;
-        config = GameConfig::Instance;
-        gm = GameManager::Instance;
-        ui = UIManager::Instance;
+        role = RoleManaager::Instance();
+        config = GameConfig::Instance();
+        gm = GameManager::Instance();
+        ui = UIManager::Instance();
         ASSERT_TRUE(role && config && gm && ui);
         ASSERT_GT(config->getSoldierMaxLv(), 2);
     }
@@ -194,7 +194,7 @@ TEST_F(GalleryWorld, ClosingResumesPlayOnlyWhenOpenedDuringPlay) {
         Click("StrengthenUI/mask");
         EXPECT_EQ(ui->GetUI<StrengthenUI>("StrengthenUI"), nullptr);
         EXPECT_EQ(gm->IsPlaying(), resume);
-        EXPECT_FALSE(SDKManager::Instance->bannerShown);
+        EXPECT_FALSE(SDKManager::Instance()->bannerShown);
         EXPECT_EQ(EffectsSince(mark), std::vector<std::string>{"btn"});
 
         gm->PlayController(false);
@@ -318,8 +318,8 @@ TEST_F(GalleryWorld, GalleryFromTheTitleStartsTheLevelWhenClosed) {
     EXPECT_NE(ui->GetUI<MainUI>("MainUI"), nullptr);
     EXPECT_TRUE(gm->IsPlaying());
     EXPECT_NE(gm->currentTetris, nullptr);
-    ASSERT_NE(EnemyManager::Instance, nullptr);
-    EXPECT_NE(EnemyManager::Instance->GetFirstEnemy(), nullptr);
+    ASSERT_NE(EnemyManager::Instance(), nullptr);
+    EXPECT_NE(EnemyManager::Instance()->GetFirstEnemy(), nullptr);
 }
 
 // Pictures of the screens for a person to look at: VELKARO_SCREENSHOT_DIR=/some/dir runs it.

@@ -170,11 +170,11 @@ TEST_F(Hud, PausePanelPausesShowsTheBannerAndResumes) {
     Click("MainUI/right/btnStop");
     EXPECT_FALSE(game().IsPlaying());
     EXPECT_TRUE(Obj("MainUI/bg")->ActiveSelf());
-    EXPECT_TRUE(SDKManager::Instance->bannerShown);
+    EXPECT_TRUE(SDKManager::Instance()->bannerShown);
     Click("MainUI/bg/content/btnReturn");
     EXPECT_TRUE(game().IsPlaying());
     EXPECT_FALSE(Obj("MainUI/bg")->ActiveSelf());
-    EXPECT_FALSE(SDKManager::Instance->bannerShown);
+    EXPECT_FALSE(SDKManager::Instance()->bannerShown);
     EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{"btn", "btn"}));
 }
 
@@ -202,15 +202,15 @@ TEST_F(Hud, EscapePausesAndResumes) {
 
 TEST_F(Hud, ReturnToTheTitleEndsTheLevelAndOpensTheTitleAfterTheTeardown) {
     Click("MainUI/right/btnStop");
-    EXPECT_TRUE(SDKManager::Instance->bannerShown);
+    EXPECT_TRUE(SDKManager::Instance()->bannerShown);
     Click("MainUI/bg/content/btnHome");
-    EXPECT_FALSE(SDKManager::Instance->bannerShown) << "the pause panel's banner stays behind";
+    EXPECT_FALSE(SDKManager::Instance()->bannerShown) << "the pause panel's banner stays behind";
     EXPECT_TRUE(ui().uiList.empty());
     EXPECT_TRUE(role().Gold->delegateMethod.Empty());
-    EXPECT_EQ(EnemyManager::Instance->GetFirstEnemy(), nullptr);
+    EXPECT_EQ(EnemyManager::Instance()->GetFirstEnemy(), nullptr);
     EXPECT_FALSE(EventMgr::onLeft);
     ASSERT_TRUE(StepUntil([&] { return ui().GetUI<LoginUI>("LoginUI") != nullptr; }, 200));
-    EXPECT_FALSE(MapManager::Instance->HasBoard());
+    EXPECT_FALSE(MapManager::Instance()->HasBoard());
     EXPECT_EQ(session->audio().MusicName(), "login");
     EXPECT_EQ(ui().uiList.size(), 1u);
     // And from there a new game starts as usual.

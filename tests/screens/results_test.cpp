@@ -16,7 +16,7 @@ protected:
         StartLevel();
         w->Step();  // the boss's first frame
     }
-    Enemy* Boss() const { return EnemyManager::Instance->GetFirstEnemy(); }
+    Enemy* Boss() const { return EnemyManager::Instance()->GetFirstEnemy(); }
 
     /// Wins the level with `gold` earned: the boss falls, the board is cleared away, the screen opens.
     WinUI* Win(int gold) {
@@ -29,12 +29,12 @@ protected:
     /// Loses the level with `gold` earned, the way the game flow does.
     LossUI* Lose(int gold) {
         role().sumGold = gold;
-        EnemyManager::Instance->Stop();
+        EnemyManager::Instance()->Stop();
         game().OnReset();
         ui().CloseUI("ControllerUI");
-        MapManager::Instance->DeleteAll([] {
-            if (auto* loss = UIManager::Instance->ShowUI<LossUI>("LossUI"))
-                loss->InitReward(RoleManaager::Instance->sumGold);
+        MapManager::Instance()->DeleteAll([] {
+            if (auto* loss = UIManager::Instance()->ShowUI<LossUI>("LossUI"))
+                loss->InitReward(RoleManaager::Instance()->sumGold);
         });
         if (!StepUntil([&] { return ui().Find("LossUI") != nullptr; }, 300)) return nullptr;
         return ui().GetUI<LossUI>("LossUI");
@@ -50,8 +50,8 @@ protected:
         EXPECT_EQ(TextAt("MainUI/up/label/levelTxt"), "level:" + std::to_string(level));
         EXPECT_TRUE(game().IsPlaying());
         EXPECT_NE(ui().Find("ControllerUI"), nullptr);
-        EXPECT_EQ(EnemyManager::Instance->enemyList.size(), 1u);
-        EXPECT_FALSE(SDKManager::Instance->bannerShown);
+        EXPECT_EQ(EnemyManager::Instance()->enemyList.size(), 1u);
+        EXPECT_FALSE(SDKManager::Instance()->bannerShown);
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(Results, VictoryCountsItsGoldUpToAFanfareInsteadOfTheLevelsMusic) {
 TEST_F(Results, VictorySlidesInWithScoreGoldAndProp) {
     WinUI* win = Win(7);
     ASSERT_NE(win, nullptr);
-    EXPECT_TRUE(SDKManager::Instance->bannerShown);
+    EXPECT_TRUE(SDKManager::Instance()->bannerShown);
     EXPECT_LT(PanelY("WinUI"), -1000);  // below the screen, where the template puts it
     Steps(30);
     EXPECT_FLOAT_EQ(PanelY("WinUI"), 0);
@@ -136,11 +136,11 @@ TEST_F(Results, AVideoEndingAfterThePlayerWentOnChangesNothing) {
     Click("WinUI/bg/btnNext");
     ExpectNextGameAt(2);
     Steps(320);  // the video's success step has come and gone
-    ASSERT_TRUE(SDKManager::Instance->adQueue.empty());
+    ASSERT_TRUE(SDKManager::Instance()->adQueue.empty());
     EXPECT_EQ(role().Gold->Value(), 7);
     EXPECT_EQ(role().Prop2->Value(), 1);
     EXPECT_EQ(role().Level(), 2);
-    EXPECT_EQ(EnemyManager::Instance->enemyList.size(), 1u);
+    EXPECT_EQ(EnemyManager::Instance()->enemyList.size(), 1u);
 }
 
 TEST_F(Results, TheRewardAreasExplainThemselves) {
@@ -170,7 +170,7 @@ TEST_F(Results, DefeatResetPaysTheGoldAndStartsLevelOneOfTheCycle) {
     role().SetDownTime(0.8f);
     LossUI* loss = Lose(6);
     ASSERT_NE(loss, nullptr);
-    EXPECT_TRUE(SDKManager::Instance->bannerShown);
+    EXPECT_TRUE(SDKManager::Instance()->bannerShown);
     Steps(30);
     EXPECT_FLOAT_EQ(PanelY("LossUI"), 0);
     EXPECT_EQ(TextAt("LossUI/bg/grid/gold/Num"), "6");

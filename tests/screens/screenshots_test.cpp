@@ -35,7 +35,7 @@ TEST_F(Pictures, Screens) {
     Steps(40);
     shot("MainUI");
     role().sumGold = 7;
-    EnemyManager::Instance->GetFirstEnemy()->GetHit(1 << 30);
+    EnemyManager::Instance()->GetFirstEnemy()->GetHit(1 << 30);
     ASSERT_TRUE(StepUntil([&] { return ui().Find("WinUI") != nullptr; }, 300));
     Steps(30);
     shot("WinUI");
