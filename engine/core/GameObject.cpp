@@ -9,7 +9,7 @@
 namespace eng {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), stirred_(&world.stirred_), name_(std::move(name)) {}
+    : world_(&world), clock_(&world.clock_), movedAt_(++world.clock_.count), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -21,11 +21,11 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetActive(bool a) {
     active_ = a;
-    *stirred_ = true;
+    Stir();
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
-    *stirred_ = true;
+    Moved();
     if (parent == this) return;
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
@@ -44,7 +44,7 @@ int GameObject::SiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
-    *stirred_ = true;
+    Stir();
     auto& list = parent_ ? parent_->children_ : world_->roots_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, int(list.size()));
@@ -105,7 +105,7 @@ Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(loc
 
 void GameObject::SetPosition(Vec3 world) {
     localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    *stirred_ = true;
+    Moved();
 }
 
 float GameObject::Rotation() const { return localRot_ + (parent_ ? parent_->Rotation() : 0.0f); }

@@ -33,7 +33,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
-    stirred_ = true;
+    clock_.stirred = true;
     objects_.push_back(std::move(obj));
     raw->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(raw);
@@ -51,7 +51,7 @@ void World::Destroy(GameObject* obj, float delay) {
 
 void World::MarkDestroyed(GameObject* obj) {
     if (obj->destroyed_) return;
-    stirred_ = true;
+    clock_.stirred = true;
     obj->destroyed_ = true;
     toDestroy_.emplace_back(obj);
     for (auto* ch : obj->children_) MarkDestroyed(ch);
@@ -125,7 +125,7 @@ bool World::Guard(std::string_view who, const std::function<void()>& fn) {
 }
 
 int64_t World::NextBusyFrame(int64_t from) const {
-    if (stirred_ || !toDestroy_.empty() || !removedComponents_.empty() || !tweens_->Idle()) return from;
+    if (clock_.stirred || !toDestroy_.empty() || !removedComponents_.empty() || !tweens_->Idle()) return from;
     for (Component* c : pendingStart_)
         if (!c->owner_->destroyed_ && c->IsActiveAndEnabled()) return from;
     for (Component* c : components_)
@@ -180,7 +180,7 @@ void World::Step() {
     RunSystems(StepPhase::Physics);
     tweens_->Tick(Time());
     RunSystems(StepPhase::AfterTweens);
-    stirred_ = false;  // the visibility pass has seen everything; the sweep may change more
+    clock_.stirred = false;  // the visibility pass has seen everything; the sweep may change more
     Sweep();
     if (audio) audio->Advance(kStep);
 }
@@ -230,7 +230,7 @@ void World::Sweep() {
 }
 
 void World::FreeObject(GameObject* obj) {
-    stirred_ = true;
+    clock_.stirred = true;
     // Children first, so a parent's OnDestroy sees a consistent (already emptied) subtree.
     while (!obj->children_.empty()) {
         GameObject* ch = obj->children_.back();
@@ -263,7 +263,7 @@ void World::FreeObject(GameObject* obj) {
 }
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn) {
-    stirred_ = true;  // the callbacks run outside a step
+    clock_.stirred = true;  // the callbacks run outside a step
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];

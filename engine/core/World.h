@@ -194,9 +194,10 @@ private:
     std::vector<Component*> removedComponents_;
     uint64_t nextOrder_ = 1;
     uint64_t busySteps_ = 0, stillSteps_ = 0;
-    // Something changed that the last visibility pass has not seen (an object made, moved, shown,
-    // hidden or freed outside the step's systems, or in the sweep after them): the next step runs.
-    bool stirred_ = true;
+    // Its `stirred`: something changed that the last visibility pass has not seen (an object made,
+    // moved, shown, hidden or freed outside the step's systems, or in the sweep after them): the next
+    // step runs.
+    ChangeClock clock_;
     bool quitRequested_ = false;
     bool clearing_ = false;
 };

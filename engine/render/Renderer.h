@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +76,10 @@ public:
     void OnPhase(StepPhase phase, World& world) override;
     /// Nothing to do until something moves, which the world notes itself (World::NextBusyFrame).
     int64_t NextBusyFrame(const World&, int64_t) const override { return INT64_MAX; }
+
+private:
+    Vec2 viewMin_{NAN, NAN}, viewMax_{NAN, NAN};  // the camera's view at the last pass
+    uint64_t view_ = 0;                           // counts the views seen
 };
 
 /// Installs the visibility system in `world` (the renderer needs it; headless runs too).
