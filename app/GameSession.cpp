@@ -76,6 +76,8 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     world_->adKit = adKit_.get();
     try {
         BuildGameWorld(*world_);
+        // The board's cells: without them a level shows its HUD over nothing.
+        for (const char* level : {"Model/block"}) resources_->CheckTemplate(level);
     } catch (...) {
         // A constructor that throws runs no destructor: leave no half-built world behind.
         world_->Clear();
@@ -103,13 +105,16 @@ GameSession::~GameSession() {
 }
 
 void GameSession::StartFromTitle() {
-    UIManager* ui = UIManager::Instance();
-    if (auto* login = ui->GetUI<LoginUI>("LoginUI")) {
-        login->onStartBtn();
-        return;
-    }
-    ui->ShowUI<MainUI>("MainUI");
-    GameManager::Instance()->OnStartGame();
+    // Under the world's guard, as the title's button is: a broken template is logged, never fatal.
+    world_->Guard("the start from the title", [] {
+        UIManager* ui = UIManager::Instance();
+        if (auto* login = ui->GetUI<LoginUI>("LoginUI")) {
+            login->onStartBtn();
+            return;
+        }
+        ui->ShowUI<MainUI>("MainUI");
+        GameManager::Instance()->OnStartGame();
+    });
 }
 
 namespace {
@@ -237,7 +242,11 @@ nlohmann::json GameSession::Dump() const {
     const bool falling = gm->Phase() == LevelPhase::running && gm->IsPlaying();
     d["flow"] = {{"phase", LevelPhaseName(gm->Phase())}, {"playing", falling}, {"pausedBy", holders}};
     if (prefs_->Has("saveData")) {
-        auto parsed = nlohmann::json::parse(prefs_->GetString("saveData"), nullptr, false);
+        const std::string record = prefs_->GetString("saveData");
+        // Bounded as the store is: a record nested thousands deep would overflow the stack when written.
+        auto parsed = eng::JsonDepthWithin(record, eng::kMaxStoreDepth)
+                          ? nlohmann::json::parse(record, nullptr, false)
+                          : nlohmann::json(nlohmann::json::value_t::discarded);
         d["saved"] = parsed.is_discarded() ? nlohmann::json(nullptr) : parsed;
     } else {
         d["saved"] = nullptr;

@@ -1,8 +1,13 @@
 #include "app/RunFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "app/AssetDir.h"
@@ -10,11 +15,14 @@
 #include "app/Options.h"
 #include "app/Screen.h"
 #include "engine/files/Files.h"
+#include "engine/files/FolderLock.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 
 namespace {
+
+bool stdoutClosed = false;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "velkaro: %s\n", message.c_str());
@@ -30,20 +38,59 @@ bool WriteDump(GameSession& s, const std::string& target, std::string* error) {
     return false;
 }
 
-// Closes the record stream; false when a write failed on the way (the stream remembers it).
-bool FinishRecord(std::ofstream& record, const std::string& path, std::string* error) {
-    errno = 0;
-    record.flush();
-    bool ok = bool(record);
-    record.close();
-    ok = ok && !record.fail();
-    if (!ok) *error = "cannot write the record file " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
-    return ok;
+// True when `a` and `b` name one file: the same file when both exist, else the same place.
+bool SamePlace(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ec1, ec2;
+    auto ca = std::filesystem::weakly_canonical(a, ec1), cb = std::filesystem::weakly_canonical(b, ec2);
+    return !ec1 && !ec2 && ca == cb;
 }
 
 }  // namespace
 
-std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error) {
+void KeepStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        if (fd == 1) stdoutClosed = true;
+        // open gives the lowest free descriptor: this one.
+        int got = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (got >= 0 && got != fd) ::close(got);
+    }
+}
+
+bool StdoutWasClosed() { return stdoutClosed; }
+
+std::optional<DataFolder> OpenDataFolder(const Options& opt, std::string* error, bool* inUse) {
+    DataFolder folder;
+    folder.dir = opt.dataDir.empty() ? eng::Prefs::DefaultDataDir() : opt.dataDir;
+    if (!eng::MakeDirs(folder.dir)) {
+        *error = "cannot create the data folder " + folder.dir;
+        return std::nullopt;
+    }
+    // Before the log: a second game touches nothing of the first one's, not even its log's rotation.
+    folder.lock = eng::FolderLock::Take(folder.dir, error, inUse);
+    if (!folder.lock) return std::nullopt;
+    // One log per data folder, kept small: past 1 MiB it becomes velkaro.log.1 (the older one goes).
+    eng::log::OpenFile(folder.dir + "/velkaro.log");
+    return folder;
+}
+
+std::optional<RunInputs> OpenRunInputs(const Options& opt, const std::string& dataDir, std::string* error) {
+    const std::string store = dataDir + "/prefs.json";
+    for (auto [flag, file] : {std::pair<const char*, const std::string*>{"--record", &opt.recordFile},
+                              {"--dump", &opt.dumpFile},
+                              {"--screenshot", &opt.screenshotFile}}) {
+        if (!file->empty() && *file != "-" && SamePlace(*file, store)) {
+            *error = std::string(flag) + " " + *file + " names the game's own store; it would overwrite the progress";
+            return std::nullopt;
+        }
+    }
+    if (opt.dumpFile == "-" && StdoutWasClosed()) {
+        *error = "cannot write the dump to stdout: it is closed";
+        return std::nullopt;
+    }
     RunInputs in;
     if (!opt.inputFile.empty()) {
         auto events = ReadScriptFile(opt.inputFile, error);
@@ -51,12 +98,8 @@ std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error) {
         in.script = std::move(*events);
     }
     if (!opt.recordFile.empty()) {
-        in.record.open(opt.recordFile, std::ios::binary | std::ios::trunc);
-        if (!in.record) {
-            *error = "cannot write the record file " + opt.recordFile;
-            return std::nullopt;
-        }
-        in.record << "# velkaro input recording\n";
+        in.record = std::make_unique<RecordFile>();
+        if (!in.record->Open(opt.recordFile, error)) return std::nullopt;
     }
     auto assets = FindAssetDir(opt.assetDir, error);
     if (!assets) return std::nullopt;
@@ -64,21 +107,10 @@ std::optional<RunInputs> OpenRunInputs(const Options& opt, std::string* error) {
     return in;
 }
 
-std::optional<std::string> OpenDataFolder(const Options& opt, std::string* error) {
-    std::string dataDir = opt.dataDir.empty() ? eng::Prefs::DefaultDataDir() : opt.dataDir;
-    if (!eng::MakeDirs(dataDir)) {
-        *error = "cannot create the data folder " + dataDir;
-        return std::nullopt;
-    }
-    // One log per data folder, kept small: past 1 MiB it becomes velkaro.log.1 (the older one goes).
-    eng::log::OpenFile(dataDir + "/velkaro.log");
-    return dataDir;
-}
-
 int WriteRunOutputs(GameSession& session, const Options& opt, RunInputs& inputs, eng::Renderer* windowRenderer) {
     int status = 0;
     std::string error;
-    if (inputs.record.is_open() && !FinishRecord(inputs.record, opt.recordFile, &error)) status = Fail(error);
+    if (inputs.record && !inputs.record->Finish(&error)) status = Fail(error);
     if (!opt.dumpFile.empty() && !WriteDump(session, opt.dumpFile, &error)) status = Fail(error);
     if (!opt.screenshotFile.empty()) {
         std::unique_ptr<eng::Renderer> shot =
@@ -89,5 +121,6 @@ int WriteRunOutputs(GameSession& session, const Options& opt, RunInputs& inputs,
             if (!r->SavePng(opt.screenshotFile, &error)) status = Fail("cannot write the screenshot: " + error);
         }
     }
+    if (status == 0 && session.prefs().Unwritten()) status = 1;
     return status;
 }

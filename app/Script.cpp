@@ -46,8 +46,15 @@ std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std
         *error = "line " + std::to_string(lineNo) + ": " + why;
         return std::nullopt;
     };
+    // A recording is written a whole line at a time: one whose last line has no end was cut off
+    // mid-write ("DOWN" cut to "D"), and replaying it would be another game.
+    const bool torn =
+        text.compare(0, kRecordingHeader.size(), kRecordingHeader) == 0 && !text.empty() && text.back() != '\n';
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (torn && in.eof() && raw.find_first_not_of(" \t\r") != std::string::npos)
+            return fail("the recording's last line \"" + raw.substr(0, 80) +
+                        "\" is torn (cut off as it was written); remove it to replay the rest");
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -47,9 +48,13 @@ constexpr float kMaxDragDistance = 100000.0f;
 /// The largest script file read: 64 MiB.
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 
+/// The first line of every recording (--record). A file that starts with it was written by the game
+/// a whole line at a time, so a last line without its line end was cut off as it was written.
+inline constexpr std::string_view kRecordingHeader = "# velkaro input recording";
+
 /// Parses a script; events come back ordered by frame (file order within a frame). Nullopt with
 /// "line N: reason" in `error` on the first bad line (a frame past kMaxScriptFrame, a drag target
-/// beyond kMaxDragDistance or not a number are bad lines too).
+/// beyond kMaxDragDistance or not a number are bad lines too, and so is a recording's torn last line).
 std::optional<std::vector<ScriptEvent>> ParseScript(const std::string& text, std::string* error);
 /// Reads and parses the script file at `path` (a regular file of at most kMaxScriptBytes); nullopt
 /// with one line in `error` naming the file.

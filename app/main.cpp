@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/Text.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/PageRun.h"
 #endif
@@ -27,9 +28,21 @@ int Fail(const std::string& msg) {
     return 2;
 }
 
+// A second game on a data folder in use: a window tells the player in a box of its own, as a desktop
+// program does; a headless run has the line on stderr alone.
+int RefuseSecondGame(const Options& opt, const std::string& why) {
+    if (!opt.headless)
+        SDL_ShowSimpleMessageBox(
+            SDL_MESSAGEBOX_INFORMATION, "Velkaro",
+            eng::text::Tr("方块勇士已经在运行：同一份存档只能由一个游戏使用。请回到已打开的游戏窗口。").c_str(),
+            nullptr);
+    return Fail(why);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = ParseOptions(args, &error);
@@ -44,15 +57,18 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    auto inputs = OpenRunInputs(opt, &error);
+    // The folder first: its lock decides whether this game may run at all, before any file is opened.
+    bool inUse = false;
+    auto folder = OpenDataFolder(opt, &error, &inUse);
+    if (!folder) return inUse ? RefuseSecondGame(opt, error) : Fail(error);
+    const std::string* dataDir = &folder->dir;
+
+    auto inputs = OpenRunInputs(opt, *dataDir, &error);
     if (!inputs) return Fail(error);
 
     uint64_t seed =
         opt.seed.value_or(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000000ull);
     std::fprintf(stderr, "velkaro: seed %llu\n", static_cast<unsigned long long>(seed));
-
-    auto dataDir = OpenDataFolder(opt, &error);
-    if (!dataDir) return Fail(error);
     eng::log::Info("assets from " + inputs->assetDir);
 
     if (opt.headless) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "engine/core/Checked.h"
 #include "progress/RoleManaager.h"
@@ -74,6 +75,13 @@ std::optional<EnemyData> EnemyData::ReadPlayable(const nlohmann::json& j, std::s
     // A boss without hit points is won on arrival; one without a charge time attacks every step.
     for (const char* key : {"Hp", "Power"})
         if (!j.contains(key)) numbers.Note(std::string(key) + " is missing");
+    for (auto [key, text, limit] : {std::tuple<const char*, const std::string*, size_t>{"Name", &d.Name, kMaxNameChars},
+                                    {"ChineseName", &d.ChineseName, kMaxChineseNameChars},
+                                    {"Des", &d.Des, kMaxDesChars},
+                                    {"Bgm", &d.Bgm, kMaxBgmChars}})
+        if (size_t n = eng::CharCount(*text); n > limit)
+            numbers.Note(std::string(key) + " has " + std::to_string(n) + " characters, more than " +
+                         std::to_string(limit));
     if (numbers.Notes().empty()) return d;
     if (why) {
         why->clear();

@@ -282,10 +282,26 @@ bool ExcelTool::WriteEnemyAssets(const std::vector<Data::ExItem>& items, const s
     std::set<std::string> both = earlier;
     both.insert(now.begin(), now.end());
     std::string why;
-    if (!WriteManifest(outDir, both, &why)) return fail(why);
+    // Every definition is written to a temporary file of its own before any takes its place: a full
+    // disk or a name the folder refuses fails here, with the folder as it was.
+    std::vector<std::string> staged;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!eng::WriteFileAtomic((fs::path(outDir) / names[i]).string(), EnemyJson(items[i]), 0644, &why))
+        std::string tmp = eng::StageFile((fs::path(outDir) / names[i]).string(), EnemyJson(items[i]), 0644, &why);
+        if (tmp.empty()) {
+            for (auto& s : staged) eng::DropStaged(s);
             return fail(why);
+        }
+        staged.push_back(std::move(tmp));
+    }
+    if (!WriteManifest(outDir, both, &why)) {
+        for (auto& s : staged) eng::DropStaged(s);
+        return fail(why);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!eng::CommitStaged(staged[i], (fs::path(outDir) / names[i]).string(), &why)) {
+            for (size_t j = i + 1; j < staged.size(); ++j) eng::DropStaged(staged[j]);
+            return fail(why);
+        }
         if (written) written->push_back(names[i]);
     }
     for (auto& name : earlier) {

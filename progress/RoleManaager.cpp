@@ -165,9 +165,8 @@ bool RoleManaager::Save() {
     auto* prefs = world().prefs;
     std::string error;
     bool saved = false;
-    if (!prefs)
-        error = "no preference store";
-    else if (!keepRecord_.empty())
+    if (!prefs) return false;  // a world made without a store (a tool's, a test's) keeps nothing
+    if (!keepRecord_.empty())
         error = "the unreadable record could not be kept aside (" + keepRecord_ + "), so it is not written over";
     else
         saved = prefs->SetString(kSaveKey, Snapshot().ToJson(), &error);

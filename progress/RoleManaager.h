@@ -65,8 +65,12 @@ public:
     void GetReward(int propIndex, int Magnification);
     /// Spends a prop and applies it (1 bomb, 2 freeze, 3 slow, 4 hammer).
     void UseProp(int index);
-    /// Writes the progress record under "saveData". A failed write keeps the stored record as it was,
-    /// is logged, and tells the player with a tip (once, until a save succeeds again); false then.
+    /// The one way progress reaches the disk: stores the progress record under "saveData" now, when it
+    /// differs from the one stored (an unchanged record writes nothing). Called when
+    /// progress is made (a level's result, a purchase, a prop spent or won, a layout kept, a cycle's
+    /// notice closed, a clear) and when the game quits, pauses or loses the focus. A failed write keeps
+    /// the stored record as it was, is logged, and tells the player with a tip (once, until a save
+    /// succeeds again); false then.
     bool Save();
     /// Reads the record under "saveData": members it lacks keep their Init values, values the game
     /// cannot play are brought into range (one log line each). An unreadable one is kept aside as

@@ -40,15 +40,19 @@ void LossUI::Restart() {
     leaving_ = true;
     Close();
     if (SDKManager::Instance()) SDKManager::Instance()->CloseBannerAd();
-    // propIndex stays 0: a defeat pays gold only.
-    RoleManaager::Instance()->GetReward(propIndex, 1);
+    // propIndex stays 0: a defeat pays gold only; stored as it is paid.
+    RoleManaager* role = RoleManaager::Instance();
+    role->GetReward(propIndex, 1);
+    role->Save();
 }
 
 void LossUI::onResetBtn() {
     if (leaving_) return;
     PlaySound("btn");
     Restart();
-    RoleManaager::Instance()->ResetLevel();
+    RoleManaager* role = RoleManaager::Instance();
+    role->ResetLevel();
+    role->Save();
     screen_links::StartLevel(true);
 }
 

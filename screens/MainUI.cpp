@@ -300,6 +300,7 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
     if (!count) return;
     if (count->Value() >= 1) {
         role->UseProp(index);
+        role->Save();  // a prop spent is progress
         return;
     }
     if (!SDKManager::Instance()) {
@@ -313,6 +314,7 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
             auto* r = RoleManaager::Instance();
             if (!r) return;
             if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(eng::SaturatingAdd(c->Value(), 1));
+            r->Save();
             hud::Tip("获得道具：" + RoleManaager::getPropName(index), hud::TipKind::Success);
         },
         [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });

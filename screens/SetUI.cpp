@@ -98,6 +98,7 @@ void SetUI::onReturnBtn() {
     store(down, role->downPos_x, role->downPos_y);
     store(rotate, role->rotatePos_x, role->rotatePos_y);
     store(fastDown, role->fastPos_x, role->fastPos_y);
+    role->Save();  // the layout is the player's as soon as it is kept
     if (UIManager* ui = UIManager::Instance())
         if (auto* controls = ui->GetUI<ControllerUI>("ControllerUI")) controls->UpdateCtlPos();
     Close();

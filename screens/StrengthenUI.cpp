@@ -89,6 +89,7 @@ void StrengthenUI::onStrengthenBtn(eng::GameObject*, const eng::PointerEventData
     if (role->Gold->Value() >= cost) {
         role->Gold->SetValue(role->Gold->Value() - cost);
         role->SoldierLv += 1;
+        role->Save();
         InitMsg();
         hud::Tip("强化成功", hud::TipKind::Success);
     } else {

@@ -68,7 +68,10 @@ void WinUI::OnBtnStrengthen() {
 
 void WinUI::GoOn() {
     leaving_ = true;
-    RoleManaager::Instance()->UnLockNextLevel();
+    // The result is stored as it is taken: a closed tab or a crash in the next level keeps it.
+    RoleManaager* role = RoleManaager::Instance();
+    role->UnLockNextLevel();
+    role->Save();
     screen_links::StartLevel(true);
     Close();
     if (SDKManager::Instance()) SDKManager::Instance()->CloseBannerAd();

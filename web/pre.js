@@ -2,6 +2,16 @@
 // the game (hiding the page pauses it, saves reach the browser's storage, the state dump for tests).
 
 Module.preRun = Module.preRun || [];
+
+// The store's file is also kept in the page's localStorage, written at once (synchronously) at every
+// save: IndexedDB's write is asynchronous, and a reload or a closed tab right after a save (a level
+// won, 下一关 tapped) ends the page before it finishes. At the start the copy there, the newer one,
+// takes the place of IndexedDB's.
+var kStoreCopy = 'velkaro:/data/prefs.json';
+function storeCopy() {
+  try { return window.localStorage ? window.localStorage.getItem(kStoreCopy) : null; } catch (e) { return null; }
+}
+
 Module.preRun.push(function () {
   // Progress lives in IndexedDB: the folder is read back before the game starts and written after
   // every save (velkaroPersist, called by the game).
@@ -10,8 +20,27 @@ Module.preRun.push(function () {
   addRunDependency('velkaro-saves');
   FS.syncfs(true, function (err) {
     if (err) console.warn('velkaro: the saved progress could not be read: ' + err);
+    var copy = storeCopy();
+    if (copy !== null) {
+      try { FS.writeFile('/data/prefs.json', copy); } catch (e) { console.warn('velkaro: ' + e); }
+    }
     removeRunDependency('velkaro-saves');
   });
+  // One game per browser on the saves, as on the desktop: a second tab waits a moment for the first
+  // one's lock (a reload lets go of it as the old page goes) and otherwise says so and does not start.
+  if (navigator.locks && window.AbortController) {
+    addRunDependency('velkaro-lock');
+    var waiting = new AbortController();
+    var timer = setTimeout(function () { waiting.abort(); }, 3000);
+    navigator.locks.request('velkaro-saves', { signal: waiting.signal }, function () {
+      clearTimeout(timer);
+      removeRunDependency('velkaro-lock');
+      return new Promise(function () {});  // held while the page lives
+    }).catch(function () {
+      console.warn('velkaro: the game is open in another tab of this browser');
+      if (Module.onInUse) Module.onInUse();
+    });
+  }
   if (Module.inputUrl) {
     addRunDependency('velkaro-input');
     fetch(Module.inputUrl)
@@ -34,6 +63,11 @@ Module.velkaroSyncs = 0;
 (function () {
   var busy = false, again = false;
   Module.velkaroPersist = function () {
+    try {
+      if (window.localStorage) window.localStorage.setItem(kStoreCopy, FS.readFile('/data/prefs.json', { encoding: 'utf8' }));
+    } catch (e) {
+      console.warn('velkaro: the progress could not be copied to the page storage: ' + e);
+    }
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function (err) {

@@ -254,10 +254,10 @@ await check('a hidden page holds still under its pause panel and saves, and the 
   const page = await openPage(`?seed=${SEED}`);
   await startLevel(page);
   const gold = (await dump(page)).player.gold;
-  await tap(page, 'KeyQ'); // the tester's 250 gold
-  assert((await dump(page)).player.gold === gold + 250, 'Q gave no gold');
-  // Hiding the page saves, as minimising the window does.
   const syncs = await page.evaluate(() => Module.velkaroSyncs);
+  await tap(page, 'KeyQ'); // the tester's 250 gold, stored as it is given
+  assert((await dump(page)).player.gold === gold + 250, 'Q gave no gold');
+  // Hiding the page saves too, as minimising the window does (what changed is already stored).
   await setHidden(page, true);
   await waitFor(page, 'the save to reach the browser storage', (n) => Module.velkaroSyncs > n, 10000, syncs);
   const paused = await dump(page);
@@ -275,6 +275,53 @@ await check('a hidden page holds still under its pause panel and saves, and the 
   const after = await dump(page);
   assert(after.saved && after.saved.Gold === gold + 250, `after the reload the record is ${JSON.stringify(after.saved)}`);
   assert(after.player.gold === gold + 250, `after the reload the player has ${after.player.gold} gold`);
+  await page.browserContext().close();
+});
+
+// A level won is kept as the player goes on: 下一关 stores it at once, so a reload straight after it, or
+// the tab closed within a second, finds level 2 and the gold (the browser's asynchronous storage alone
+// does not finish in time).
+async function winLevelOneAndGoOn(page) {
+  await waitFor(page, 'the computer player to win level 1', () =>
+    Module.velkaroDump().screens.some((s) => s.name === 'WinUI' && s.shown), 120000);
+  await sleep(700); // the panel slides in
+  const won = await dump(page);
+  assert(won.player.level === 1, `the victory is at level ${won.player.level}`);
+  await clickWidget(page, 'WinUI/bg/btnNext');
+  await waitFor(page, 'level 2 to start', () => Module.velkaroDump().player.level === 2, 5000);
+  return won.player.gold + won.player.sumGold;
+}
+async function assertAtLevelTwo(page, gold, after) {
+  const d = await dump(page);
+  assert(d.saved && d.saved.Level === 2 && d.saved.Gold === gold, `${after} the record is ${JSON.stringify(d.saved)}`);
+  assert(d.player.level === 2 && d.player.gold === gold, `${after} the player is at level ${d.player.level} ` +
+    `with ${d.player.gold} gold, not level 2 with ${gold}`);
+}
+await check('a level won, then 下一关 and a reload at once: the page is at level 2 with the gold', async () => {
+  const page = await openPage('?seed=1&start&autoplay');
+  const gold = await winLevelOneAndGoOn(page);
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, 'the first frame after the reload', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+  await assertAtLevelTwo(page, gold, 'after the reload');
+  await page.browserContext().close();
+});
+await check('a level won, then 下一关 and the tab closed within a second: level 2 with the gold', async () => {
+  const page = await openPage('?seed=1&start&autoplay');
+  const context = page.browserContext();
+  const gold = await winLevelOneAndGoOn(page);
+  await page.close();
+  const again = await context.newPage();
+  await again.goto(`${origin}/?seed=1`, { waitUntil: 'load' });
+  await waitFor(again, 'the first frame in a new tab', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+  await assertAtLevelTwo(again, gold, 'in a new tab');
+  await context.close();
+});
+await check('a second tab of the game says it is open in another and does not start', async () => {
+  const page = await openPage(`?seed=${SEED}`);
+  const second = await page.browserContext().newPage();
+  await second.goto(`${origin}/?seed=${SEED}`, { waitUntil: 'load' });
+  await waitFor(second, 'the notice of the other tab', () => document.getElementById('status').textContent.includes('另一个标签页'), 15000);
+  assert(!(await second.evaluate(() => Module.velkaroFirstFrame > 0)), 'the second tab started the game');
   await page.browserContext().close();
 });
 

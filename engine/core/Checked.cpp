@@ -135,4 +135,10 @@ int ClampNoted(std::string_view name, int value, int lo, int hi, std::vector<std
     return fixed;
 }
 
+size_t CharCount(std::string_view utf8) {
+    size_t n = 0;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 }  // namespace eng

@@ -66,4 +66,7 @@ int ClampNoted(std::string_view name, int value, int lo, int hi, std::vector<std
 /// A JSON value as short text for a message (strings quoted, long ones cut).
 std::string Describe(const nlohmann::json& v);
 
+/// The characters of a UTF-8 text (its bytes that do not continue a character), for length limits.
+size_t CharCount(std::string_view utf8);
+
 }  // namespace eng

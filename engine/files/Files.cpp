@@ -48,8 +48,9 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// What WriteFileAtomic appends to the target's name; mkstemp fills the six X with [A-Za-z0-9].
-constexpr std::string_view kTempMarker = ".tmp-";
+// What WriteFileAtomic appends to the target's name; mkstemp fills the six X with [A-Za-z0-9]. The
+// marker is the game's own, so that a player's "prefs.json.tmp-backup" is never taken for one.
+constexpr std::string_view kTempMarker = ".velkaro-tmp-";
 constexpr size_t kTempRandom = 6;
 
 const char* KindOf(mode_t mode) {
@@ -130,10 +131,23 @@ FileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
     return r;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+int OpenOutput(const std::string& path, std::string* error) {
+    // Non-blocking, so that a named pipe with no reader is refused instead of holding the open forever.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
-        SetError(error, "cannot write " + path + ": " + Errno());
+        SetError(error, errno == ENXIO ? std::string("it is a named pipe with no reader") : Errno());
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
+    std::string why;
+    int fd = OpenOutput(path, &why);
+    if (fd < 0) {
+        SetError(error, "cannot write " + path + ": " + why);
         return false;
     }
     if (!WriteAll(fd, bytes)) {
@@ -166,22 +180,21 @@ int RemoveStaleTemporaryFiles(const std::string& dir, const std::function<bool(s
     return removed;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
-    std::string dir = Dirname(path);
+std::string StageFile(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
     std::string tmpl = path + std::string(kTempMarker) + std::string(kTempRandom, 'X');
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());  // created 0600, so the content is never readable by others
     if (fd < 0) {
         SetError(error, "cannot create a temporary file beside " + path + ": " + Errno());
-        return false;
+        return std::string();
     }
     std::string tmp(name.data());
     auto abandon = [&](const std::string& what) {
         SetError(error, what + " " + tmp + ": " + Errno());
         ::close(fd);
         ::unlink(tmp.c_str());
-        return false;
+        return std::string();
     };
     if (!WriteAll(fd, bytes)) return abandon("cannot write");
     if (::fchmod(fd, mode_t(mode)) != 0) return abandon("cannot set permissions of");
@@ -189,8 +202,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
     if (::close(fd) != 0) {
         SetError(error, "cannot close " + tmp + ": " + Errno());
         ::unlink(tmp.c_str());
-        return false;
+        return std::string();
     }
+    return tmp;
+}
+
+void DropStaged(const std::string& staged) { ::unlink(staged.c_str()); }
+
+bool CommitStaged(const std::string& tmp, const std::string& path, std::string* error) {
+    const std::string dir = Dirname(path);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         SetError(error, "cannot replace " + path + ": " + Errno());
         ::unlink(tmp.c_str());
@@ -209,6 +229,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
     });
 #endif
     return true;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
+    const std::string staged = StageFile(path, bytes, mode, error);
+    return !staged.empty() && CommitStaged(staged, path, error);
 }
 
 std::string AsideName(const std::string& stem, const std::string& suffix) {

@@ -26,6 +26,12 @@ struct FileRead {
 /// without reading, so a read always ends and its size is bounded.
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes);
 
+/// Opens `path` for writing from the start (created 0666 less the umask, or truncated) without ever
+/// blocking: a named pipe with no reader is refused ("it is a named pipe with no reader"); one with a
+/// reader is written as a file is. The descriptor (blocking from then on), or -1 with the reason in
+/// `error` ("it is a named pipe with no reader", "Permission denied").
+int OpenOutput(const std::string& path, std::string* error);
+
 /// Writes `bytes` as the whole content of `path` (created 0666 less the umask, or truncated) and checks
 /// every step, closing included, so a full disk or /dev/full is an error. False with one line in `error`.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error);
@@ -36,9 +42,18 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0600,
                      std::string* error = nullptr);
 
+/// The two halves of WriteFileAtomic, for writing several files all or nothing: StageFile writes
+/// `bytes` to a flushed temporary file beside `path` (its name, or empty with one line in `error`);
+/// CommitStaged renames it over `path` and flushes the folder (false, the staged file removed, on
+/// failure); DropStaged removes one that will not be committed.
+std::string StageFile(const std::string& path, std::string_view bytes, unsigned mode, std::string* error);
+bool CommitStaged(const std::string& staged, const std::string& path, std::string* error);
+void DropStaged(const std::string& staged);
+
 /// Removes, from `dir`, the temporary files that an interrupted WriteFileAtomic left behind (its own
-/// naming, "<name>.tmp-XXXXXX"), for the names `ours` accepts; regular files only, links are not
-/// followed. Returns how many were removed.
+/// naming exactly, "<name>.velkaro-tmp-XXXXXX"), for the names `ours` accepts; regular files only,
+/// links are not followed. Returns how many were removed. Call it only under the folder's lock
+/// (FolderLock): another game's save in flight is not stale.
 int RemoveStaleTemporaryFiles(const std::string& dir, const std::function<bool(std::string_view name)>& ours);
 
 /// A name for keeping a file aside that nothing uses yet: `stem` + the local time as YYYYmmdd-HHMMSS

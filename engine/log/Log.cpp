@@ -61,6 +61,13 @@ bool OpenCurrent(State& s) {
         return false;
     }
     if ((st.st_mode & 0777) != 0600) ::fchmod(fd, 0600);  // a log of an older build was 0644
+    if (fd <= 2) {
+        // Started with a standard descriptor closed: the log must not become stdout (or stderr).
+        int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        ::close(fd);
+        if (high < 0) return false;
+        fd = high;
+    }
     ::fcntl(fd, F_SETFL, O_APPEND);
     s.file = ::fdopen(fd, "a");
     if (!s.file) {
@@ -79,14 +86,26 @@ void Rotate(State& s) {
     OpenCurrent(s);
 }
 
+// The message as a line of at most kMaxLineBytes and its mark; `full` as it is when it fits.
+std::string_view CutLine(std::string_view full, std::string& buffer) {
+    if (full.size() <= kMaxLineBytes) return full;
+    size_t end = kMaxLineBytes;
+    while (end > 0 && (static_cast<unsigned char>(full[end]) & 0xC0) == 0x80) --end;  // not inside a character
+    buffer.assign(full.substr(0, end));
+    buffer += "… [cut: " + std::to_string(full.size()) + " bytes]";
+    return buffer;
+}
+
 }  // namespace
 
 void Write(Level level, std::string_view message) {
     State& s = S();
     if (level < s.min) return;
-    if (s.toStderr) std::fprintf(stderr, "velkaro %s: %.*s\n", Name(level), int(message.size()), message.data());
+    std::string cutBuffer;
+    const std::string_view line = CutLine(message, cutBuffer);
+    if (s.toStderr) std::fprintf(stderr, "velkaro %s: %.*s\n", Name(level), int(line.size()), line.data());
     if (s.file) {
-        int n = std::fprintf(s.file, "%s: %.*s\n", Name(level), int(message.size()), message.data());
+        int n = std::fprintf(s.file, "%s: %.*s\n", Name(level), int(line.size()), line.data());
         std::fflush(s.file);
         if (n > 0) s.size += n;
         if (s.size > s.limit) Rotate(s);

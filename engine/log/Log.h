@@ -10,6 +10,10 @@ namespace eng::log {
 
 enum class Level { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
+/// The longest message written whole to stderr and the file: a longer one is cut there (at a
+/// character's start) and ends in "… [cut: N bytes]" with its full length. Sinks see it whole.
+constexpr size_t kMaxLineBytes = 4096;
+
 /// Writes one message at the given level; messages below the minimum level are dropped.
 void Write(Level level, std::string_view message);
 inline void Debug(std::string_view m) { Write(Level::Debug, m); }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/files/Files.h"
+#include "engine/files/FolderLock.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -18,14 +19,66 @@ std::string Errno() { return std::strerror(errno); }
 
 }  // namespace
 
+bool JsonDepthWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+std::optional<nlohmann::json> ReadStoreText(std::string_view text, std::string* problem) {
+    auto fail = [&](std::string why) {
+        if (problem) *problem = std::move(why);
+        return std::nullopt;
+    };
+    if (text.size() > kMaxStateFileBytes) return fail("is larger than 1 MiB");
+    // Checked before parsing: a value nested tens of thousands deep would overflow the stack at its
+    // first copy or write.
+    if (!JsonDepthWithin(text, kMaxStoreDepth))
+        return fail("is nested deeper than " + std::to_string(kMaxStoreDepth) + " levels");
+    nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded()) return fail("is not valid JSON");
+    if (!parsed.is_object()) return fail("is not a JSON object");
+    return parsed;
+}
+
+std::string StoreText(const nlohmann::json& values) {
+    return values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 Prefs::Prefs(std::string dataDir) : dataDir_(std::move(dataDir)) {
     if (!MakeDirs(dataDir_, 0700)) log::Error("prefs: cannot create the data folder " + dataDir_ + ": " + Errno());
-    // A save interrupted by a kill or a power cut leaves its temporary copy; the store itself is whole.
-    if (int n = RemoveStaleTemporaryFiles(dataDir_, [](std::string_view name) { return name == "prefs.json"; }))
+    lock_ = FolderLock::Take(dataDir_, &lockProblem_);
+    if (!lock_) {
+        log::Error("prefs: " + lockProblem_ + "; this game reads the progress there but writes nothing");
+    } else if (int n =
+                   RemoveStaleTemporaryFiles(dataDir_, [](std::string_view name) { return name == "prefs.json"; })) {
+        // A save interrupted by a kill or a power cut leaves its temporary copy; the store itself is
+        // whole. Only under the lock: another game's save in flight is not stale.
         log::Info("prefs: removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") +
                   " of an interrupted save in " + dataDir_);
+    }
     Load();
 }
+
+Prefs::~Prefs() = default;
 
 std::string Prefs::FilePath() const { return dataDir_ + "/prefs.json"; }
 
@@ -35,16 +88,17 @@ void Prefs::Load() {
     if (file.problem == FileRead::Problem::Missing) return;
     std::string problem = file.why;
     if (file.ok()) {
-        nlohmann::json parsed = nlohmann::json::parse(file.bytes, nullptr, false);
-        if (parsed.is_discarded())
-            problem = "is not valid JSON";
-        else if (!parsed.is_object())
-            problem = "is not a JSON object";
-        else {
-            values_ = std::move(parsed);
+        if (auto parsed = ReadStoreText(file.bytes, &problem)) {
+            values_ = std::move(*parsed);
             loadedText_ = std::move(file.bytes);
             return;
         }
+    }
+    if (!lock_) {
+        // Another game holds the folder: what it reads there is its business.
+        keptAsideFailed_ = true;
+        log::Error("prefs: " + path + " " + problem + "; starting with empty preferences");
+        return;
     }
 
     // Keep whatever stands there beside the store, as it is, rather than overwrite it at the next save.
@@ -60,12 +114,23 @@ void Prefs::Load() {
 
 bool Prefs::Write(std::string* error) {
     std::string why;
-    if (keptAsideFailed_) {
+    if (!lock_) {
+        why = "not written: " + lockProblem_;
+    } else if (keptAsideFailed_) {
         why = "not written: " + FilePath() + " could not be read nor moved aside, and would be lost";
     } else {
-        std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-        if (WriteFileAtomic(FilePath(), text, 0600, &why)) return true;
+        std::string text = StoreText(values_);
+        // The next start would refuse a larger file and lose everything in it: keep the old one.
+        if (text.size() > kMaxStateFileBytes)
+            why = "not written: " + FilePath() + " would be " + std::to_string(text.size()) +
+                  " bytes, larger than the 1 MiB the game reads";
+        else if (WriteFileAtomic(FilePath(), text, 0600, &why)) {
+            unwritten_ = false;
+            ++writes_;
+            return true;
+        }
     }
+    unwritten_ = true;
     log::Error("prefs: " + why);
     if (error) *error = why;
     return false;
@@ -85,13 +150,13 @@ nlohmann::json Prefs::GetValue(const std::string& key) const {
 }
 
 bool Prefs::SetValue(const std::string& key, nlohmann::json value, std::string* error) {
+    if (auto it = values_.find(key); it != values_.end() && *it == value && !unwritten_) return true;
     values_[key] = std::move(value);
     return Write(error);
 }
 
 bool Prefs::SetString(const std::string& key, const std::string& value, std::string* error) {
-    values_[key] = value;
-    return Write(error);
+    return SetValue(key, value, error);
 }
 
 bool Prefs::DeleteKey(const std::string& key, std::string* error) { return values_.erase(key) == 0 || Write(error); }

@@ -125,6 +125,11 @@ GameObject* Resources::Instantiate(World& world, std::string_view path, GameObje
     return root;
 }
 
+void Resources::CheckTemplate(std::string_view path) {
+    auto doc = LoadJson(path);
+    if (!doc->is_object()) throw ResourceError(std::string(path), "template node is not an object");
+}
+
 GameObject* Resources::Clone(World& world, const GameObject& original, GameObject* parent) {
     if (!original.templateNode || !original.templateSource)
         throw ResourceError(original.Name(), "object was not built from a template");

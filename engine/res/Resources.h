@@ -81,6 +81,10 @@ public:
     /// Builds the object tree of the template at `path` as the last child of `parent` (nullptr: top
     /// level); creation steps run once the whole tree exists. Throws ResourceError when missing.
     GameObject* Instantiate(World& world, std::string_view path, GameObject* parent);
+    /// Reads the template at `path` as Instantiate does and checks that it describes an object; throws
+    /// ResourceError naming the path when it does not. For templates a level cannot start without,
+    /// checked when the game starts rather than when the first level does.
+    void CheckTemplate(std::string_view path);
     /// Builds a fresh copy of an object that came from a template (its template node, not its live state).
     GameObject* Clone(World& world, const GameObject& original, GameObject* parent);
 

@@ -17,9 +17,11 @@
 namespace eng {
 namespace {
 
-// A workbook part larger than this is refused rather than read into memory: the sheets this
-// reader serves are small authoring tables, and a hostile zip can claim any size.
-constexpr zip_uint64_t kMaxPartBytes = 256u * 1024u * 1024u;
+// A workbook part larger than this uncompressed is refused rather than read into memory, and so is a
+// book whose parts read add up to more than kMaxBookBytes: the sheets this reader serves are small
+// authoring tables, and a hostile zip (a "zip bomb" of a few hundred KiB) can unpack to gigabytes.
+constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t(kMaxSheetPartBytes);
+constexpr zip_uint64_t kMaxBookBytes = zip_uint64_t(kMaxSheetBookBytes);
 // The grid is dense, so a single stray cell at "XFD1048576" would ask for billions of strings.
 constexpr long long kMaxGridCells = 4'000'000;
 constexpr int kMaxRows = 1048576;  // the format's own limits
@@ -76,7 +78,13 @@ public:
         zip_stat_init(&st);
         if (zip_stat_index(zip_, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             throw Failure{path_ + ": cannot read part " + part + ": " + zip_strerror(zip_)};
-        if (st.size > kMaxPartBytes) throw Failure{path_ + ": part " + part + " is too large"};
+        if (st.size > kMaxPartBytes)
+            throw Failure{path_ + ": part " + part + " unpacks to " + std::to_string(st.size) +
+                          " bytes, more than the " + std::to_string(kMaxPartBytes >> 20) + " MiB a part may have"};
+        if (st.size > kMaxBookBytes - read_)
+            throw Failure{path_ + ": its parts unpack to more than the " + std::to_string(kMaxBookBytes >> 20) +
+                          " MiB a workbook may have"};
+        read_ += st.size;
         zip_file_t* f = zip_fopen_index(zip_, zip_uint64_t(index), 0);
         if (!f) throw Failure{path_ + ": cannot read part " + part + ": " + zip_strerror(zip_)};
         std::string bytes(size_t(st.size), '\0');
@@ -102,6 +110,7 @@ public:
 
 private:
     zip_t* zip_;
+    mutable zip_uint64_t read_ = 0;  ///< bytes of the parts read so far
     std::string path_;
 };
 

@@ -17,6 +17,11 @@ struct SheetData {
     std::vector<std::vector<std::string>> cells;
 };
 
+/// The most a workbook part may unpack to (a sheet, the shared strings), and all the parts read
+/// together: a larger one is refused with one line before it is unpacked.
+constexpr unsigned long long kMaxSheetPartBytes = 16ull << 20;
+constexpr unsigned long long kMaxSheetBookBytes = 32ull << 20;
+
 /// Reads the first worksheet (first in the workbook's sheet list) of the .xlsx at `path`, read-only.
 /// Texts come out as a spreadsheet shows them: shared and inline strings (rich runs joined), numbers
 /// (integers without ".0", others in shortest round-trip form), booleans "TRUE"/"FALSE".

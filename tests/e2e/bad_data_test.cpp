@@ -8,6 +8,7 @@
 
 #include "app/GameSession.h"
 #include "engine/log/Log.h"
+#include "progress/RoleManaager.h"
 #include "tests/e2e/Harness.h"
 
 using namespace e2e;
@@ -277,6 +278,7 @@ TEST(BadData, ASaveThatFailsInPlayKeepsTheRecordAndTellsThePlayerOnce) {
         WriteFile(data, "not a folder");
         s.StartFromTitle();
         for (int i = 0; i < 3; ++i) {
+            RoleManaager::Instance()->Gold->SetValue(100 + i);  // progress to save each time
             s.Step();
             s.world().SendApplicationPause(true);
         }
@@ -293,15 +295,17 @@ TEST(BadData, TemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
     TempDir dir;
     fs::create_directories(dir.path());
     WriteFile(dir / "prefs.json", Record(R"({"Gold":9,"Pericycle":1,"Level":1})"));
-    for (const char* stale : {"prefs.json.tmp-AbC123", "prefs.json.tmp-zz9900"}) WriteFile(dir / stale, "{\"sa");
-    for (const char* other : {"notes.tmp-AbC123", "prefs.json.tmp-toolong1", "prefs.json.tmp-ab"})
-        WriteFile(dir / other, "mine");
+    for (const char* stale : {"prefs.json.velkaro-tmp-AbC123", "prefs.json.velkaro-tmp-zz9900"})
+        WriteFile(dir / stale, "{\"sa");
+    // Names the game never makes, a player's own backup among them, are never touched.
+    const char* others[] = {"notes.velkaro-tmp-AbC123", "prefs.json.velkaro-tmp-toolong1", "prefs.json.velkaro-tmp-ab",
+                            "prefs.json.tmp-backup", "prefs.json.tmp-AbC123"};
+    for (const char* other : others) WriteFile(dir / other, "mine");
     GameRun r = RunGame(dir, {"--frames", "5"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-AbC123"));
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-zz9900"));
-    for (const char* other : {"notes.tmp-AbC123", "prefs.json.tmp-toolong1", "prefs.json.tmp-ab"})
-        EXPECT_EQ(ReadFile(dir / other), "mine") << other;
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.velkaro-tmp-AbC123"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.velkaro-tmp-zz9900"));
+    for (const char* other : others) EXPECT_EQ(ReadFile(dir / other), "mine") << other;
     EXPECT_EQ(r.dump["player"]["gold"], 9);
 }
 

@@ -1,11 +1,13 @@
 // A window's pointer input written to a recording replays as the same widget actions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
 #include "app/Driver.h"
 #include "app/GameSession.h"
 #include "app/PointerRecorder.h"
+#include "app/RecordFile.h"
 #include "app/Script.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Ui.h"
@@ -54,4 +56,53 @@ TEST(Recording, APointerClickAndADragReplayAsWidgetActions) {
     EXPECT_TRUE(UIManager::Instance()->Find("MainUI"));
     EXPECT_FALSE(UIManager::Instance()->Find("LoginUI"));
     eng::log::SetStderr(true);
+}
+
+// Each line reaches the file as it ends, in one piece, so a session killed at any moment leaves
+// every line it recorded; a recording whose last line was cut off anyway is refused, naming it.
+TEST(Recording, EachLineIsInTheFileAsItEndsAndATornLastLineIsRefused) {
+    TempDir dir;
+    const std::string path = dir / "session.txt";
+    RecordFile rec;
+    std::string error;
+    ASSERT_TRUE(rec.Open(path, &error)) << error;
+    rec << "5 key down DOWN\n";
+    EXPECT_EQ(ReadFile(path), std::string(kRecordingHeader) + "\n5 key down DOWN\n");
+    rec << "9 key ";
+    EXPECT_EQ(ReadFile(path), std::string(kRecordingHeader) + "\n5 key down DOWN\n") << "half a line is never written";
+    rec << "up DOWN\n12 key down LEFT\n";
+    EXPECT_EQ(ReadFile(path), std::string(kRecordingHeader) + "\n5 key down DOWN\n9 key up DOWN\n12 key down LEFT\n");
+    ASSERT_TRUE(rec.Finish(&error)) << error;
+    EXPECT_TRUE(ParseScript(ReadFile(path), &error)) << error;
+
+    struct Case {
+        const char* what;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"a recording cut in its last line", std::string(kRecordingHeader) + "\n5 key down LEFT\n120 key down D",
+         false},
+        {"a whole recording", std::string(kRecordingHeader) + "\n5 key down LEFT\n120 key down DOWN\n", true},
+        {"a recording ending in blanks", std::string(kRecordingHeader) + "\n5 key down LEFT\n  ", true},
+        {"a script of one's own without a last line end", "5 key down LEFT\n120 key down D", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto events = ParseScript(c.text, &error);
+        EXPECT_EQ(events.has_value(), c.reads) << error;
+        if (!c.reads) {
+            EXPECT_NE(error.find("line 3: the recording's last line \"120 key down D\" is torn"), std::string::npos)
+                << error;
+        }
+    }
+}
+
+TEST(Recording, ANamedPipeWithNoReaderIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    RecordFile rec;
+    std::string error;
+    EXPECT_FALSE(rec.Open(pipe, &error));
+    EXPECT_EQ(error, "cannot write the record file " + pipe + ": it is a named pipe with no reader");
 }

@@ -1,9 +1,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/files/Files.h"
+#include "engine/files/FolderLock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,7 +108,7 @@ TEST_F(PrefsTest, ValuesSurviveARestartIncludingChineseText) {
     EXPECT_EQ(again.GetString("saveData"), R"({"Gold":250,"unlockList":[true]})");
     EXPECT_EQ(again.GetString("name"), "巫妖王：冥界死神\t\"引号\"\n第二行");
     EXPECT_FALSE(again.Has("gone"));
-    EXPECT_EQ(Listing(dir), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"prefs.json", "velkaro.lock"}));
 }
 
 TEST_F(PrefsTest, CreatesOwnerOnlyFolderAndFile) {
@@ -141,7 +143,7 @@ TEST_F(PrefsTest, WritesReplaceTheFileInsteadOfRewritingIt) {
     EXPECT_EQ(seen, before);
 
     EXPECT_EQ(eng::Prefs(dir.string()).GetString("saveData"), std::string(100000, 'n'));
-    EXPECT_EQ(Listing(dir), std::vector<std::string>{"prefs.json"});  // no temp file left behind
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"prefs.json", "velkaro.lock"}));  // no temp file left behind
 }
 
 TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -154,6 +156,11 @@ TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
         {"a bare string", R"("saveData")"},
         {"empty file", ""},
         {"invalid UTF-8", "{\"saveData\":\"\xff\xfe\"}"},
+        // Valid JSON, but a copy or a write of it would recurse 60,000 deep.
+        {"a member nested 60,000 deep",
+         "{\"saveData\":\"x\",\"deep\":" + std::string(60000, '[') + std::string(60000, ']') + "}"},
+        {"a member one level past the limit",
+         "{\"deep\":" + std::string(eng::kMaxStoreDepth, '[') + std::string(eng::kMaxStoreDepth, ']') + "}"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +175,7 @@ TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_NE(log.Lines()[0].second.find("prefs.json"), std::string::npos);
 
         auto names = Listing(dir);
+        std::erase(names, eng::FolderLock::kFileName);
         ASSERT_EQ(names.size(), 1u);
         EXPECT_TRUE(IsKeptAsideName(names[0])) << names[0];
         EXPECT_EQ(ReadFile(dir / names[0]), c.bytes);
@@ -186,6 +194,7 @@ TEST_F(PrefsTest, TwoBadFilesInOneSecondAreBothKept) {
     std::ofstream(dir / "prefs.json") << "second";
     { eng::Prefs prefs(dir.string()); }
     auto names = Listing(dir);
+    std::erase(names, eng::FolderLock::kFileName);
     ASSERT_EQ(names.size(), 2u);
     std::vector<std::string> contents = {ReadFile(dir / names[0]), ReadFile(dir / names[1])};
     std::sort(contents.begin(), contents.end());
@@ -219,6 +228,129 @@ TEST_F(PrefsTest, ObjectMembersSurviveARestartBesideAnUntouchedRecord) {
     EXPECT_EQ(again.GetValue("settings"), nlohmann::json({{"music", 50}, {"muted", false}}));
     EXPECT_EQ(again.GetString("saveData"), record);
     EXPECT_EQ(again.GetValue("saveData"), record);
+}
+
+TEST_F(PrefsTest, TheFileIsWrittenCompactlyAndNeverPastWhatTheNextStartReads) {
+    const fs::path dir = root_ / "data";
+    fs::create_directories(dir);
+    // 300 KB the reader takes, as a player's tools may write it: written back indented it grew past 1 MiB.
+    nlohmann::json flat = nlohmann::json::array();
+    for (int i = 0; i < 25000; ++i) flat.push_back({i, i});
+    const std::string text = nlohmann::json({{"saveData", "s"}, {"flat", flat}}).dump();
+    ASSERT_GT(text.size(), 300000u);
+    std::ofstream(dir / "prefs.json") << text;
+    {
+        eng::Prefs prefs(dir.string());
+        ASSERT_TRUE(prefs.SetString("saveData", "t"));
+        EXPECT_LE(fs::file_size(dir / "prefs.json"), text.size() + 1);
+        // What the next start would refuse is never written: the file stays as it was.
+        const std::string before = ReadFile(dir / "prefs.json");
+        std::string error;
+        EXPECT_FALSE(prefs.SetString("big", std::string(eng::kMaxStateFileBytes, 'x'), &error));
+        EXPECT_NE(error.find("larger than the 1 MiB"), std::string::npos) << error;
+        EXPECT_TRUE(prefs.Unwritten());
+        EXPECT_EQ(ReadFile(dir / "prefs.json"), before);
+        EXPECT_TRUE(prefs.DeleteKey("big"));
+        EXPECT_FALSE(prefs.Unwritten());
+    }
+    eng::Prefs again(dir.string());
+    EXPECT_EQ(again.GetString("saveData"), "t");
+    EXPECT_EQ(again.GetValue("flat"), flat);
+}
+
+TEST_F(PrefsTest, AValueAlreadyStoredWritesNothing) {
+    const std::string dir = (root_ / "data").string();
+    eng::Prefs prefs(dir);
+    EXPECT_TRUE(prefs.SetString("saveData", "a"));
+    EXPECT_TRUE(prefs.SetValue("settings", {{"music", 50}}));
+    EXPECT_EQ(prefs.Writes(), 2);
+    EXPECT_TRUE(prefs.SetString("saveData", "a"));
+    EXPECT_TRUE(prefs.SetValue("settings", {{"music", 50}}));
+    EXPECT_TRUE(prefs.DeleteKey("never there"));
+    EXPECT_EQ(prefs.Writes(), 2);
+    EXPECT_TRUE(prefs.SetString("saveData", "b"));
+    EXPECT_EQ(prefs.Writes(), 3);
+}
+
+TEST_F(PrefsTest, StoreTextReadsAsTheStoreReadsItsFile) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* problem;  // nullptr: read
+    } cases[] = {
+        {"an object", R"({"saveData":"{}","settings":{"music":50}})", nullptr},
+        {"at the depth limit",
+         "{\"d\":" + std::string(eng::kMaxStoreDepth - 1, '[') + std::string(eng::kMaxStoreDepth - 1, ']') + "}",
+         nullptr},
+        {"brackets inside a string do not nest", "{\"s\":\"" + std::string(100, '[') + "\\\"\"}", nullptr},
+        {"past the depth limit",
+         "{\"d\":" + std::string(eng::kMaxStoreDepth, '[') + std::string(eng::kMaxStoreDepth, ']') + "}",
+         "nested deeper than 64"},
+        {"not JSON", "{", "not valid JSON"},
+        {"not an object", "[]", "not a JSON object"},
+        {"past 1 MiB", "{\"s\":\"" + std::string(eng::kMaxStateFileBytes, 'x') + "\"}", "larger than 1 MiB"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string problem;
+        auto values = eng::ReadStoreText(c.text, &problem);
+        if (!c.problem) {
+            ASSERT_TRUE(values) << problem;
+            EXPECT_EQ(eng::ReadStoreText(eng::StoreText(*values), &problem), values);
+        } else {
+            EXPECT_FALSE(values);
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
+}
+
+// A second game on the folder: while another process holds the lock, the store reads the file but
+// writes nothing and sweeps nothing (the other's save in flight is not stale).
+TEST_F(PrefsTest, AFolderLockedByAnotherProcessIsReadButNeverWritten) {
+    const fs::path dir = root_ / "data";
+    fs::create_directories(dir);
+    std::ofstream(dir / "prefs.json") << R"({"saveData":"theirs"})";
+    std::ofstream(dir / "prefs.json.velkaro-tmp-Ab12Cd") << "their save in flight";
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto lock = eng::FolderLock::Take(dir.string(), nullptr);
+        char c = lock ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    {
+        std::string error;
+        bool busy = false;
+        EXPECT_FALSE(eng::FolderLock::Take(dir.string(), &error, &busy));
+        EXPECT_TRUE(busy);
+        EXPECT_NE(error.find("in use by another Velkaro (process " + std::to_string(child) + ")"), std::string::npos)
+            << error;
+        eng::Prefs prefs(dir.string());
+        EXPECT_EQ(prefs.GetString("saveData"), "theirs");
+        EXPECT_FALSE(prefs.SetString("saveData", "mine", &error));
+        EXPECT_NE(error.find("in use by another"), std::string::npos) << error;
+    }
+    EXPECT_EQ(ReadFile(dir / "prefs.json"), R"({"saveData":"theirs"})");
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.velkaro-tmp-Ab12Cd"));
+    (void)!::write(done[1], &c, 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // Let go when its holder ends: the folder is ours now, in this process for every store at once.
+    auto mine = eng::FolderLock::Take(dir.string(), nullptr);
+    ASSERT_TRUE(mine);
+    EXPECT_TRUE(eng::FolderLock::HeldHere(dir.string()));
+    eng::Prefs prefs(dir.string());
+    EXPECT_TRUE(prefs.SetString("saveData", "mine"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.velkaro-tmp-Ab12Cd"));
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
 
 TEST_F(PrefsTest, AFolderThatCannotBeMadeIsLoggedNotFatal) {

@@ -243,6 +243,10 @@ TEST_F(SheetTest, BadFilesAreOneClearError) {
         {"reference past the format's limit", withSheet("far.xlsx", R"(<row><c r="XFE1"><v>1</v></c></row>)"),
          "bad cell reference"},
         {"grid too large", withSheet("huge.xlsx", R"(<row><c r="XFD1048576"><v>1</v></c></row>)"), "too large"},
+        // A few KiB that unpack to 17 MiB: refused before a byte of it is unpacked.
+        {"a part that unpacks past the limit (a zip bomb)",
+         withSheet("bomb.xlsx", "", "<si><t>" + std::string(17u << 20, 'a') + "</t></si>"),
+         "more than the 16 MiB a part may have"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

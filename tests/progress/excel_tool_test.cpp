@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <variant>
@@ -397,6 +398,54 @@ TEST_F(ExcelToolTest, ImportRefusesANumberItsFieldCannotHold) {
     }
 }
 
+// The whole book is checked before anything is written: a name too long for a file (or a text
+// longer than the game shows) refuses it with status 1, and the folder of an earlier import is as it
+// was, its manifest and every definition, not two bosses into the new book.
+TEST_F(ExcelToolTest, ABookRefusedForATextPastItsLimitLeavesTheFolderAsItWas) {
+    const fs::path tool = fs::path(VELKARO_BINARY).parent_path() / "velkaro-import-enemies";
+    if (!fs::exists(tool)) GTEST_SKIP() << "velkaro-import-enemies is not built";
+    const fs::path out = dir_ / "out";
+    auto run = [&](const std::string& book, std::string* err) {
+        fs::path errFile = dir_ / "stderr.txt";
+        int status = std::system(
+            (tool.string() + " " + book + " " + out.string() + " >/dev/null 2>" + errFile.string()).c_str());
+        *err = ReadFile(errFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::vector<std::vector<Cell>> earlier = {Header(),
+                                              Descriptions(),
+                                              {1.0, 600.0, 12.0, "DeleteOne", "Boss_Slime", "史莱姆王"},
+                                              {2.0, 800.0, 11.0, "Throw", "Boss_Goblin", "哥布林"}};
+    std::string err;
+    ASSERT_EQ(run(Book("earlier.xlsx", earlier), &err), 0) << err;
+    std::map<std::string, std::string> before;
+    for (auto& name : Listing(out)) before[name] = ReadFile(out / name);
+
+    std::string chinese;
+    for (int i = 0; i < 10000; ++i) chinese += "王";  // a cell holds at most 32767 characters
+    struct Case {
+        const char* what;
+        size_t column;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"a 300-character name", 4, "Boss_" + std::string(295, 'x'), "Name has 300 characters, more than 64"},
+        {"a 10,000-character shown name", 5, chinese, "ChineseName has 10000 characters, more than 16"},
+        {"a long description", 7, std::string(201, 'd'), "Des has 201 characters, more than 200"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rows = earlier;
+        rows.push_back({3.0, 1000.0, 10.0, "FallStone", "Boss_Titan", "泰坦", "", ""});
+        rows.back()[c.column] = c.text;
+        EXPECT_EQ(run(Book("long.xlsx", rows), &err), 1) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        std::map<std::string, std::string> after;
+        for (auto& name : Listing(out)) after[name] = ReadFile(out / name);
+        EXPECT_EQ(after, before);
+    }
+}
+
 // Pointed at the wrong folder, the import loses nothing there; a temporary file an interrupted
 // import left behind is cleared.
 TEST_F(ExcelToolTest, ImportIntoAFolderItDidNotWriteRemovesNothing) {
@@ -405,7 +454,7 @@ TEST_F(ExcelToolTest, ImportIntoAFolderItDidNotWriteRemovesNothing) {
     const fs::path out = dir_ / "photos";
     fs::create_directories(out);
     for (const char* mine : {"01_beach.json", "02_mountains.json", "03_city.json"}) std::ofstream(out / mine) << mine;
-    std::ofstream(out / "01_Boss_Slime.json.tmp-Ab3dE9") << "half a definition";
+    std::ofstream(out / "01_Boss_Slime.json.velkaro-tmp-Ab3dE9") << "half a definition";
     std::string book = Book("good.xlsx", {Header(), Descriptions(), {1.0, 600.0, 12.0, "DeleteOne", "Boss_Slime"}});
     int status = std::system((tool.string() + " " + book + " " + out.string() + " >/dev/null 2>/dev/null").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
