@@ -30,6 +30,7 @@
 #include "screens/LoginUI.h"
 #include "screens/MainUI.h"
 #include "screens/Register.h"
+#include "screens/Teacher.h"
 #include "screens/UIManager.h"
 
 void RegisterAllComponents() {
@@ -78,6 +79,7 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
         BuildGameWorld(*world_);
         // The board's cells: without them a level shows its HUD over nothing.
         for (const char* level : {"Model/block"}) resources_->CheckTemplate(level);
+        if (config.teach) Teacher::Install(*world_);
     } catch (...) {
         // A constructor that throws runs no destructor: leave no half-built world behind.
         world_->Clear();
@@ -232,6 +234,15 @@ nlohmann::json GameSession::Dump() const {
     for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
     d["effects"] = effects;
     d["settings"] = AudioManager::Instance()->Settings().ToJson();
+    if (Teacher* teacher = Teacher::Of(*world_)) {
+        static const char* const kDevices[] = {"keyboard", "pad", "touch"};
+        d["teach"] = {{"waiting", teacher->Waiting()},
+                      {"hint", teacher->HintText()},
+                      {"device", kDevices[int(teacher->Device())]},
+                      {"seen", teacher->Settings().ToJson()}};
+    } else {
+        d["teach"] = nullptr;
+    }
     d["routines"] = world_->routines().Count();
     auto* focus = world_->GetSystem<eng::FocusSystem>();
     eng::GameObject* focused = focus ? focus->Focused(*world_) : nullptr;

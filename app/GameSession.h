@@ -22,6 +22,8 @@ struct SessionConfig {
     std::string dataDir;        ///< the save record's folder; created when missing
     std::string assetDir;       ///< empty: the source tree's asset folder
     std::string ads = "watch";  ///< how the offline kit's videos end without a window (--ads)
+    /// The game teaches a new player (the first wait and the hints): in a window, and headless with --teach.
+    bool teach = false;
     /// Makes the world's ad kit (tests give a scripted one); empty: the offline kit.
     std::function<std::unique_ptr<eng::AdKit>(eng::World&)> makeAdKit;
     /// The program's preference store, when it opened one before the session (the window reads its

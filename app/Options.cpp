@@ -22,6 +22,7 @@ Velkaro: a falling-block puzzle joined to a boss fight.
   --screenshot FILE     write the last frame as a PNG (software-rendered when headless)
   --screenshot-size WxH pixel size of a headless screenshot (default 540x1170)
   --autoplay            let the computer play (soak runs; with --record it writes the replay)
+  --teach               teach as a window does: a new player's first level waits and shows hints
   --ads MODE            how rewarded videos end when no person is there: watch, skip, fail, nofill
   --help                this text
   --version             the version
@@ -62,6 +63,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.start = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--teach") {
+            o.teach = true;
         } else if (a == "--seed") {
             unsigned long long s;
             if (!value(&v)) return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
     std::string ads = "watch";
     int shotWidth = 540, shotHeight = 1170;
     bool autoplay = false;
+    bool teach = false;
     bool help = false;
     bool version = false;
 };

@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     cfg.dataDir = *dataDir;
     cfg.assetDir = inputs->assetDir;
     cfg.ads = opt.ads;
+    // A window teaches a new player; a headless run only when asked, so every script replays as it was.
+    cfg.teach = !opt.headless || opt.teach;
 
     std::unique_ptr<eng::Prefs> prefs;  // declared before the session: it outlives it
     std::unique_ptr<GameWindow> window;

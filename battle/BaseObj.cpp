@@ -13,7 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
+#include "engine/tween/Tween.h"
 #include "framework/SimpleFactory.h"
 #include "progress/GameConfig.h"
 #include "progress/RoleManaager.h"
@@ -69,16 +71,35 @@ void BaseObj::OnCollisionEnter(const eng::Collision& other) {
         struck = true;
         if (cap) cap->SetColliderEnabled(false);
         if (GameManager* gm = GameManager::Instance()) gm->RemoveSoldier(&gameObject());
-        CreateEffect("hit", gameObject().Position());
+        auto* enemy = other.other->GetComponent<Enemy>();
+        // A dead or stopped boss is struck no more: the soldier fades away where a blow would have been.
+        if (enemy && enemy->TakesHits())
+            CreateEffect("hit", gameObject().Position());
+        else
+            FadeOut(hitClip ? hitClip->length : 0.0f);
         if (source && hitClip) source->PlayOneShot(hitClip);
         world().Destroy(&gameObject(), hitClip ? hitClip->length : 0.0f);
         int damage = CurrentAttack();
-        if (auto* enemy = other.other->GetComponent<Enemy>()) enemy->GetHit(damage);
+        if (enemy) enemy->GetHit(damage);
     }
     if (other.other->CompareTag("ground")) {
+        // Drawn a little lower than its body runs, on the ground in front of the board, so the running
+        // soldiers never hide the board's bottom row (only the picture moves; the body stays).
+        if (!isGround)
+            if (auto* sr = gameObject().GetComponent<eng::SpriteRenderer>()) sr->offset.y = -kDrawnBelow;
         isGround = true;
         if (ani) ani->Play("run");
     }
+}
+
+void BaseObj::FadeOut(float seconds) {
+    auto* sr = gameObject().GetComponent<eng::SpriteRenderer>();
+    if (!sr || seconds <= 0) return;
+    eng::Ref<eng::SpriteRenderer> ref(sr);
+    auto t = std::make_unique<eng::Tween>(&gameObject(), seconds, nullptr, [ref](float p) {
+        if (auto* s = ref.Get()) s->color.a = 1 - p;
+    });
+    world().tweens().Play(std::move(t));
 }
 
 void BaseObj::OnBecameInvisible() {

@@ -42,8 +42,12 @@ public:
 
     /// World units per second along the ground.
     static constexpr float kRunSpeed = 2.0f;
+    /// World units a running soldier is drawn below its body: on the ground in front of the board.
+    static constexpr float kDrawnBelow = 0.42f;
 
 private:
+    /// The soldier's picture fades out over `seconds` (it reached a boss that takes no more hits).
+    void FadeOut(float seconds);
     eng::Rigidbody2D* body = nullptr;
     eng::CapsuleCollider2D* cap = nullptr;
     // Contacts are queued per fixture pair; a soldier strikes once however many arrive in one step.

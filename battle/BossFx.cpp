@@ -8,6 +8,7 @@
 #include "battle/Enemy.h"
 #include "board/Block.h"
 #include "board/BoardFx.h"
+#include "board/GameManager.h"
 #include "board/MapManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -134,6 +135,32 @@ std::vector<rules::Place> BossFx::Target(AttackType type, const rules::Grid& boa
     return out;
 }
 
+std::vector<int> BossFx::Columns(AttackType type, eng::Random rng) {
+    // The draws in the order the blow makes them (EnemyAttacks.cpp, FireBullet::Awake).
+    switch (type) {
+        case AttackType::FireBullet: return {rng.Range(0, C - 1)};
+        case AttackType::FallStone: {
+            const int left = rng.Range(0, C / 2 - 1);
+            return {left, rng.Range(C / 2, C - 1)};
+        }
+        default: return {};
+    }
+}
+
+std::vector<rules::Place> BossFx::Drawn(AttackType type, const rules::Grid& board, eng::Random rng) {
+    if (type != AttackType::Throw) return {};
+    for (int tries = 0; tries < 10000; ++tries) {
+        const int row = rng.Range(R / 2, R - 1);
+        const int col = rng.Range(0, C - 1);
+        if (board.At(row, col) != BlockType::Model) return {{row, col}};
+    }
+    return {};
+}
+
+void BossFx::RowStruck(int row) {
+    if (BoardFx* board = BoardFx::Of()) board->RowStruck(row);
+}
+
 Enemy* BossFx::Boss() const {
     // Asked several times a frame: the boss is found once and kept while it lives.
     if (Enemy* e = boss_.Get()) return e;
@@ -199,10 +226,14 @@ void BossFx::FollowIntent() {
     MapManager* map = MapManager::Instance();
     marked_ = mark;
     if (!board || !map || !map->HasBoard()) return;
-    if (mark)
-        board->Mark(Target(e->attackType, map->Cells()));
-    else
+    if (mark) {
+        const rules::Grid cells = map->Cells();
+        std::vector<rules::Place> at = Target(e->attackType, cells);
+        for (const auto& p : Drawn(e->attackType, cells, world().Rng())) at.push_back(p);
+        board->Mark(at, Columns(e->attackType, world().Rng()));
+    } else {
         board->Unmark();
+    }
 }
 
 void BossFx::ClearIntent() {
@@ -221,6 +252,13 @@ void BossFx::FollowStatus() {
     const bool slow = !over && e->slowFlag;
     if (ice == shownIce_ && slow == shownSlow_) return;
     hud::BossStatus(ice, slow, gameObject().Position());
+    if (slow != shownSlow_) {
+        // The slow holds for the rest of the level: the board shows it all that time, and its start is heard.
+        if (slow) sound::Effect("slow");
+        GameManager* gm = GameManager::Instance();
+        if (BoardFx* board = slow ? BoardFx::Of() : BoardFx::Find())
+            board->Slowed(slow, gm ? gm->FallInterval() : 2.0f);
+    }
     if (ice > 0 && !ice_.Get()) {
         // The freeze: the boss behind a block of ice while it still has blows to stop.
         eng::GameObject* block = world().CreateObject("ice", &gameObject());
@@ -349,9 +387,8 @@ void BossFx::Thrown(int row, int col) {
 }
 
 void BossFx::Hit(int damage, bool killed) {
-    eng::Random& rng = world().FxRng();
     const eng::Vec3 at = gameObject().Position();
-    hud::DamageNumber(damage, at + eng::Vec3{(rng.Value() - 0.5f) * 1.0f, (rng.Value() - 0.5f) * 0.6f, 0});
+    hud::DamageNumber(damage, at);
     if (sprite_) {
         // A white flash and a small knock back, away from the soldiers coming from the board.
         eng::GameObject* self = &gameObject();
@@ -386,4 +423,6 @@ void BossFx::OnDestroy() {
     if (eng::GameObject* rock = rock_.Get()) world().Destroy(rock);
     if (intentShown_) ClearIntent();
     if ((shownIce_ > 0 || shownSlow_) && UIManager::Instance()) hud::BossStatus(0, false, {});
+    if (shownSlow_)
+        if (BoardFx* board = BoardFx::Find()) board->Slowed(false);
 }

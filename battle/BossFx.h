@@ -6,6 +6,7 @@
 #include "board/Rules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 
 class Enemy;
@@ -48,6 +49,14 @@ public:
     /// diagonals for DeleteOne, RandomFire and DeleteTwo, the row for RowRock, the bottom row for
     /// ChangeLight; none where the blow draws its place itself (FireBullet, Throw, FallStone, Change).
     static std::vector<rules::Place> Target(AttackType type, const rules::Grid& board);
+    /// Where a blow that draws its place at the blow will strike, read ahead from a copy of the game's
+    /// random source as it stands (`rng`, taken by value: the game's own draws nothing): the columns of
+    /// FireBullet (one) and FallStone (one in each half), and Throw's cell. Exact while nothing else draws
+    /// before the blow; a piece spawned meanwhile draws, and the next frame's reading follows it.
+    static std::vector<int> Columns(AttackType type, eng::Random rng);
+    static std::vector<rules::Place> Drawn(AttackType type, const rules::Grid& board, eng::Random rng);
+    /// The blow struck the whole row `row` (DeleteOne), also where the row held nothing.
+    void RowStruck(int row);
 
 private:
     Enemy* Boss() const;

@@ -141,9 +141,8 @@ eng::Routine Enemy::UpdatePower() {
 }
 
 void Enemy::GetHit(int hit) {
-    // A lost level has stopped this boss; soldiers still on their way change nothing any more.
-    if (ignoreHits) return;
-    if (enemyType == EnemyType::die) return;
+    // A lost level has stopped this boss, or it is dead; soldiers still on their way change nothing.
+    if (!TakesHits()) return;
     CurHp = eng::SaturatingSub(CurHp, hit);
     if (CurHp <= 0) {
         CurHp = 0;

@@ -45,6 +45,8 @@ public:
     bool Initialised() const { return enemyInitFlag; }
     /// A lost level ignores further hits on its boss.
     bool ignoreHits = false;
+    /// A soldier's hit still counts: the boss is neither dead nor stopped by a lost level.
+    bool TakesHits() const { return !ignoreHits && enemyType != EnemyType::die; }
 
 private:
     void deleteOne();

@@ -39,6 +39,8 @@ void Enemy::deleteOne() {
     MapManager* map = Board();
     if (!map) return;
     int row = world().Rng().Range(R - 3, R - 1);
+    // The strike is seen across its row, also when the row held nothing to break.
+    if (BossFx* fx = Fx()) fx->RowStruck(row);
     for (int c = 0; c < C; ++c)
         if (map->TypeAt(row, c) == BlockType::Static) {
             map->ChangeType(row, c, BlockType::Empty);

@@ -1,15 +1,18 @@
 #include "board/BoardFx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "board/Block.h"
 #include "board/MapManager.h"
+#include "board/WarningLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/Particles.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
+#include "engine/tween/Tween.h"
 #include "framework/Defines.h"
 #include "framework/SimpleFactory.h"
 
@@ -183,36 +186,163 @@ void BoardFx::Dropped(int rows) {
     SlideHome(std::move(moves), 0, 0.2f, eng::Ease::InQuad);
 }
 
-void BoardFx::Mark(const std::vector<rules::Place>& cells) {
-    while (marks_.size() < cells.size()) {
+WarningLook& Warnings() {
+    static WarningLook look;
+    return look;
+}
+
+void BoardFx::Mark(const std::vector<rules::Place>& cells, const std::vector<int>& columns) {
+    struct Want {
+        int row, col;
+        const char* sprite;
+    };
+    std::vector<Want> want;
+    for (const auto& p : cells) want.push_back({p.row, p.col, "Board/warn"});
+    for (int col : columns)
+        for (int r = 0; r < Defines::RowCount; ++r) want.push_back({r, col, "Board/warn_column"});
+    while (marks_.size() < want.size()) {
         eng::GameObject* m = world().CreateObject("mark", &gameObject());
         auto* sr = m->AddComponent<eng::SpriteRenderer>();
-        sr->SetSprite("Board/warn");
         sr->size = {Defines::Offset, Defines::Offset};
         sr->layer = kGhostLayer;
         sr->order = 3;
         marks_.emplace_back(m);
+        markKinds_.push_back(nullptr);
     }
     for (size_t i = 0; i < marks_.size(); ++i) {
         eng::GameObject* m = marks_[i].Get();
         if (!m) continue;
-        m->SetActive(i < cells.size());
-        if (i < cells.size()) m->SetLocalPosition(LocalOf(cells[i].row, cells[i].col));
+        m->SetActive(i < want.size());
+        if (i >= want.size()) continue;
+        m->SetLocalPosition(LocalOf(want[i].row, want[i].col));
+        if (auto* sr = m->GetComponent<eng::SpriteRenderer>()) {
+            // A mark changes its picture only when it changes kind (the marks follow the piece each frame).
+            if (markKinds_[i] != want[i].sprite) {
+                sr->SetSprite(want[i].sprite);
+                markKinds_[i] = want[i].sprite;
+            }
+            sr->color = Warnings().light;
+        }
     }
-    updates_ = !cells.empty();
-    if (cells.empty()) Unmark();
+    marksShown_ = want.size();
+    Follow();
+    if (want.empty()) Unmark();
 }
 
 void BoardFx::Unmark() {
     for (auto& ref : marks_)
         if (eng::GameObject* m = ref.Get()) m->SetActive(false);
-    updates_ = false;
+    marksShown_ = 0;
+    Follow();
+}
+
+void BoardFx::Follow() { updates_ = marksShown_ > 0 || wash_.Get() != nullptr; }
+
+eng::GameObject* BoardFx::Flare(const char* sprite, int r0, int c0, int r1, int c1, float seconds, eng::Color color) {
+    eng::GameObject* obj = world().CreateObject("flare", &gameObject());
+    obj->SetLocalPosition((LocalOf(r0, c0) + LocalOf(r1, c1)) * 0.5f);
+    auto* sr = obj->AddComponent<eng::SpriteRenderer>();
+    sr->SetSprite(sprite);
+    sr->size = {Defines::Offset * float(c1 - c0 + 1), Defines::Offset * float(r1 - r0 + 1)};
+    sr->layer = kGhostLayer;
+    sr->order = 4;
+    sr->color = color;
+    eng::Ref<eng::SpriteRenderer> ref(sr);
+    const float a = color.a;
+    auto t = std::make_unique<eng::Tween>(obj, seconds, nullptr, [ref, a](float p) {
+        if (auto* s = ref.Get()) s->color.a = a * (1 - p * p);
+    });
+    t->SetEase(eng::Ease::Linear);
+    world().tweens().Play(std::move(t));
+    world().Destroy(obj, seconds + 0.02f);
+    return obj;
+}
+
+void BoardFx::HardDropped(int rows) {
+    MapManager* map = MapManager::Instance();
+    if (!map || !map->HasBoard()) return;
+    // Where the piece lies now: its cells on the board.
+    const rules::Grid cells = map->Cells();
+    for (int c = 0; c < Defines::ColCount; ++c) {
+        int top = -1, bottom = -1;
+        for (int r = 0; r < Defines::RowCount; ++r)
+            if (cells.At(r, c) == BlockType::Model) {
+                if (top < 0) top = r;
+                bottom = r;
+            }
+        if (bottom < 0) continue;
+        // The streak runs from where the column's top cell was down to its lowest cell now.
+        Flare("Board/streak", std::max(0, top - rows), c, bottom, c, 0.22f, {1, 1, 1, 0.9f});
+        if (Block* b = CellAt(bottom, c); b && b->sp) {
+            eng::Ref<eng::SpriteRenderer> ref(b->sp);
+            b->sp->flash = 1;
+            auto t = std::make_unique<eng::Tween>(&gameObject(), 0.18f, nullptr, [ref](float p) {
+                if (auto* s = ref.Get()) s->flash = 1 - p;
+            });
+            world().tweens().Play(std::move(t));
+        }
+    }
+}
+
+void BoardFx::RowStruck(int row) {
+    if (row < 0 || row >= Defines::RowCount) return;
+    Flare("Board/slash", row, 0, row, Defines::ColCount - 1, 0.35f, {1, 1, 1, 1});
+    // The row's slots flash under the slash, empty or not.
+    for (int c = 0; c < Defines::ColCount; ++c)
+        if (Block* b = CellAt(row, c); b && b->sp) {
+            eng::Ref<eng::SpriteRenderer> ref(b->sp);
+            b->sp->flash = 0.8f;
+            auto t = std::make_unique<eng::Tween>(&gameObject(), 0.3f, nullptr, [ref](float p) {
+                if (auto* s = ref.Get()) s->flash = 0.8f * (1 - p);
+            });
+            world().tweens().Play(std::move(t));
+        }
+}
+
+void BoardFx::Slowed(bool on, float interval) {
+    slowInterval_ = std::max(interval, 0.05f);
+    if (!on) {
+        if (eng::GameObject* w = wash_.Get()) world().Destroy(w);
+        if (eng::GameObject* b = band_.Get()) world().Destroy(b);
+        wash_ = {};
+        band_ = {};
+        Follow();
+        return;
+    }
+    if (wash_.Get()) return;
+    const eng::Vec3 middle = (LocalOf(0, 0) + LocalOf(Defines::RowCount - 1, Defines::ColCount - 1)) * 0.5f;
+    auto make = [&](const char* name, eng::Vec2 size, eng::Color color, int order) {
+        eng::GameObject* obj = world().CreateObject(name, &gameObject());
+        obj->SetLocalPosition(middle);
+        auto* sr = obj->AddComponent<eng::SpriteRenderer>();
+        sr->SetSprite("UI/mask");
+        sr->size = size;
+        sr->color = color;
+        sr->layer = kGhostLayer;
+        sr->order = order;
+        return obj;
+    };
+    const float w = Defines::Offset * Defines::ColCount, h = Defines::Offset * Defines::RowCount;
+    wash_ = make("slowWash", {w, h}, {0.35f, 0.7f, 1, 0.1f}, 0);
+    band_ = make("slowBand", {w, Defines::Offset * 0.5f}, {0.6f, 0.88f, 1, 0.3f}, 1);
+    Follow();
 }
 
 void BoardFx::Update(float) {
     // The marks throb while a blow is coming.
-    float a = 0.6f + 0.4f * float(std::sin(world().Time() * 2 * std::numbers::pi * 4));
-    for (auto& ref : marks_)
-        if (eng::GameObject* m = ref.Get(); m && m->ActiveSelf())
-            if (auto* sr = m->GetComponent<eng::SpriteRenderer>()) sr->color.a = a;
+    if (marksShown_ > 0) {
+        float a = 0.7f + 0.3f * float(std::sin(world().Time() * 2 * std::numbers::pi * 4));
+        for (auto& ref : marks_)
+            if (eng::GameObject* m = ref.Get(); m && m->ActiveSelf())
+                if (auto* sr = m->GetComponent<eng::SpriteRenderer>()) sr->color.a = a;
+    }
+    // The slow's band falls one row per fall interval, from the top to the bottom, again and again.
+    if (eng::GameObject* band = band_.Get()) {
+        const double rows = world().Time() / double(slowInterval_);
+        const double at = std::fmod(rows, double(Defines::RowCount));
+        eng::Vec3 p = LocalOf(0, 0);
+        p.x = (LocalOf(0, 0).x + LocalOf(0, Defines::ColCount - 1).x) * 0.5f;
+        p.y -= Defines::Offset * float(at);
+        band->SetLocalPosition(p);
+    }
 }

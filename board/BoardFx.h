@@ -42,10 +42,19 @@ public:
     /// Everything from row `rows` down took the state of the cell `rows` above (the bomb): it falls
     /// into place from there.
     void Dropped(int rows);
-    /// Pictures of the cells a coming blow will strike, red over the board until Unmark; `cells` as
-    /// (row, col). A second call replaces the marks.
-    void Mark(const std::vector<rules::Place>& cells);
+    /// Pictures of the cells a coming blow will strike (hatched) and of the columns it will come down
+    /// (chevrons in every row of the column), over the board until Unmark, in the warnings' colours;
+    /// `cells` as (row, col). A second call replaces the marks.
+    void Mark(const std::vector<rules::Place>& cells, const std::vector<int>& columns = {});
     void Unmark();
+    /// The piece was dropped `rows` rows down to where it lies now: a streak down each of its columns
+    /// from where it was to the landing, and its lowest cells light up.
+    void HardDropped(int rows);
+    /// A blow struck the whole row `row` (also an empty one): a slash across it, and its cells light up.
+    void RowStruck(int row);
+    /// The slow holds (true) or ends: the board is washed cool, and a band of light falls down it at the
+    /// slowed pace, one row per fall interval (`interval` seconds).
+    void Slowed(bool on, float interval = 1);
 
     /// Seconds a cleared row takes to flash and dissolve.
     static constexpr float kClearSeconds = 0.3f;
@@ -61,6 +70,15 @@ private:
     /// World units from one row to the next.
     float RowStep() const;
 
+    /// A picture over the board at the middle of the cells (rows r0..r1, cols c0..c1), `seconds` long: it
+    /// flashes in and fades.
+    eng::GameObject* Flare(const char* sprite, int r0, int c0, int r1, int c1, float seconds, eng::Color color);
+    void Follow();
+
     std::shared_ptr<Slide> slide_;
     std::vector<eng::Ref<eng::GameObject>> marks_;
+    std::vector<const char*> markKinds_;  // the picture each mark shows
+    size_t marksShown_ = 0;
+    eng::Ref<eng::GameObject> wash_, band_;
+    float slowInterval_ = 1;
 };

@@ -245,7 +245,12 @@ void GameManager::onRotate() {
 void GameManager::onFastDown() {
     // Drops onto the outline without locking: the lock comes at the next fall step.
     if (!currentTetris || Paused()) return;
-    while (currentTetris->IsCanMove(Direction::Down)) currentTetris->MoveByDir(Direction::Down);
+    int rows = 0;
+    for (; currentTetris->IsCanMove(Direction::Down); ++rows) currentTetris->MoveByDir(Direction::Down);
+    if (rows == 0) return;
+    // The drop answers at once, although the lock keeps its time: a streak down to the landing, a thud.
+    if (BoardFx* fx = BoardFx::Of()) fx->HardDropped(rows);
+    sound::Effect("thud");
 }
 
 bool GameManager::CheckDelete() {

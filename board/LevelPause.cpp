@@ -9,6 +9,7 @@ std::string_view PauseHolderName(PauseHolder who) {
         case PauseHolder::CycleNotice: return "cycleNotice";
         case PauseHolder::Gallery: return "gallery";
         case PauseHolder::Upgrade: return "upgrade";
+        case PauseHolder::Teach: return "teach";
         case PauseHolder::Count: break;
     }
     return "?";

@@ -11,11 +11,12 @@ enum class PauseHolder {
     CycleNotice,  ///< the notice of a new cycle
     Gallery,      ///< the enemy gallery, opened from the HUD during play
     Upgrade,      ///< the upgrade screen, opened from the HUD during play
+    Teach,        ///< the teaching's first wait: a new player's first level waits for the first input
     Count
 };
 
 /// The holder's name as the state dump writes it: "panel", "video", "cycleNotice", "gallery",
-/// "upgrade".
+/// "upgrade", "teach".
 std::string_view PauseHolderName(PauseHolder who);
 
 /// The level's one pause: the set of holders that keep it still. The level may run only while no

@@ -7,6 +7,8 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
+#include "framework/HintSettings.h"
+#include "framework/Managers.h"
 
 namespace {
 std::shared_ptr<eng::AudioClip> LoadClip(eng::World& world, const std::string& name) {
@@ -35,7 +37,8 @@ void AudioManager::SetSettings(const SoundSettings& s) {
     if (s == settings_) return;
     settings_ = s;
     Apply();
-    if (eng::Prefs* prefs = world().prefs) prefs->SetValue(SoundSettings::kPrefsKey, settings_.ToJson());
+    // Only the sound's own members: the other settings (the hints seen) stay as they are.
+    if (eng::Prefs* prefs = world().prefs) settings_store::Merge(*prefs, settings_.ToJson());
 }
 
 void AudioManager::ToggleMute() {

@@ -3,6 +3,7 @@
 #include "engine/core/Checked.h"
 #include "engine/log/Log.h"
 #include "framework/SimpleFactory.h"
+#include "progress/RoleManaager.h"
 
 void GameConfig::Awake() {
     SingleBase<GameConfig>::Awake();
@@ -45,4 +46,17 @@ std::optional<int> GameConfig::FindInt(int level, const std::string& column, int
 
 int GameConfig::GetInt(int level, const std::string& column, int def) const {
     return FindInt(level, column).value_or(def);
+}
+
+std::optional<int> GameConfig::UpgradeCost(int level) const {
+    // The last row has no next level: buying past it would leave the soldiers without a table row.
+    if (level >= getSoldierMaxLv()) return std::nullopt;
+    return FindInt(level, "Consumption", 0, INT_MAX);
+}
+
+bool CanBuyUpgrade() {
+    RoleManaager* role = RoleManaager::Instance();
+    if (!role || !GameConfig::Instance()) return false;
+    const std::optional<int> cost = GameConfig::Instance()->UpgradeCost(role->SoldierLv);
+    return cost && role->Gold->Value() >= *cost;
 }

@@ -33,4 +33,10 @@ public:
     std::optional<int> FindInt(int level, const std::string& column, int lo = INT_MIN, int hi = INT_MAX) const;
     /// FindInt, or `def` when it finds no number.
     int GetInt(int level, const std::string& column, int def = 0) const;
+    /// The gold that buys the upgrade from soldier level `level` to the next: nullopt at the highest
+    /// level, and when the table gives no usable "Consumption" for it (logged).
+    std::optional<int> UpgradeCost(int level) const;
 };
+
+/// The player's gold buys the next upgrade of the soldiers now (false without progress or table).
+bool CanBuyUpgrade();

@@ -55,8 +55,7 @@ void BossStatus(int iceBlows, bool slowed, eng::Vec3 where) {
 }
 
 void DamageNumber(int damage, eng::Vec3 where) {
-    // Warm white for a soldier's blow; the number rises and fades through the floating-text call.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowTxt(std::to_string(damage), {1, 0.93f, 0.55f, 1}, where);
+    if (MainUI* m = Main()) m->ShowDamage(damage, where);
 }
 
 void DrainPower() {

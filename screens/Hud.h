@@ -32,7 +32,7 @@ void Intent(const std::string& name, eng::Vec3 where);
 /// The boss's lasting states beside it (its feet at the world point `where`): the blows the freeze
 /// still stops (0: none shown) and the slow.
 void BossStatus(int iceBlows, bool slowed, eng::Vec3 where);
-/// A soldier's damage rising from the world point `where`.
+/// A soldier's damage in the numbers' lane over the boss standing at the world point `where`.
 void DamageNumber(int damage, eng::Vec3 where);
 /// The boss is dead: its power bar empties.
 void DrainPower();

@@ -1,16 +1,24 @@
 #include "screens/LossUI.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "ads/SDKManager.h"
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
+#include "engine/core/World.h"
+#include "engine/text/Text.h"
+#include "progress/GameConfig.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
 #include "screens/MainUI.h"
 #include "screens/ScreenLinks.h"
+#include "screens/Teacher.h"
 #include "screens/UIManager.h"
 #include "screens/UiTweens.h"
+
+using eng::text::Tr;
 
 void LossUI::Awake() {
     SetFocus({"bg/btnReset", "bg/btnAd", "bg/btnStrengthen"});
@@ -30,10 +38,30 @@ void LossUI::AddEvent() {
 
 void LossUI::RemoveEvent() { RemoveHandlers(); }
 
+void LossUI::Update(float) {
+    // The button the advice points at beats gently while the screen is up.
+    if (!beat_) return;
+    const float s = 1 + 0.06f * float(std::sin(world().Time() * 2 * std::numbers::pi / 0.8));
+    beat_->SetLocalScale({s, s, 1});
+}
+
 void LossUI::InitReward(int _goldNum) {
     if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
     SetText("bg/score", "得分：" + std::to_string(RoleManaager::Instance()->Score->Value()));
     SetText("bg/grid/gold/Num", std::to_string(_goldNum));
+    ShowAdvice();
+}
+
+void LossUI::ShowAdvice() {
+    // A new player's first defeat says why it came; whoever can buy an upgrade is pointed at it.
+    std::string advice;
+    if (Teacher* teacher = Teacher::Of(world()); teacher && teacher->TakeFirstDefeat())
+        advice = Tr("怪物一关比一关强：血更多，出招更快");
+    const bool upgrade = CanBuyUpgrade();
+    if (upgrade) advice += (advice.empty() ? "" : "\n") + Tr("金币够升级勇士了：点上面的勇士强化");
+    if (eng::GameObject* hint = Find("bg/hint")) hint->SetActive(!advice.empty());
+    if (!advice.empty()) SetText("bg/hint", advice);
+    beat_ = upgrade ? Find("bg/btnStrengthen") : nullptr;
 }
 
 void LossUI::Restart() {

@@ -9,16 +9,21 @@ public:
     void AddEvent() override;
     void RemoveEvent() override;
     void InitReward(int _goldNum);
+    void Update(float dt) override;
 
 private:
     void onResetBtn();
     void onADBtn();
     void onStrengthenBtn();
     void OnGold();
+    /// What the defeat teaches: why levels get harder (a new player's first), and the upgrade when the
+    /// gold buys one.
+    void ShowAdvice();
     /// Pays the gold and starts a game at the level now stored.
     void Restart();
 
     int propIndex = 0;
     /// Set once the screen has started the next game; a late video outcome then does nothing.
     bool leaving_ = false;
+    eng::GameObject* beat_ = nullptr;  // the upgrade button the advice points at
 };

@@ -232,7 +232,8 @@ void MainUI::ShowIntent(const std::string& name, eng::Vec3 where) {
         intent->SetLocalScale({0.5f, 0.5f, 1});
         world().tweens().Play(eng::tw::Scale(intent, 1, 0.2f)).SetEase(eng::Ease::OutBack);
     }
-    PlaceOverBoss(intent, where, {0, 200});
+    // Above the numbers' lane over the boss.
+    PlaceOverBoss(intent, where, {0, 265});
 }
 
 void MainUI::ShowBossStatus(int iceBlows, bool slowed, eng::Vec3 where) {
@@ -241,6 +242,8 @@ void MainUI::ShowBossStatus(int iceBlows, bool slowed, eng::Vec3 where) {
         if (iceBlows > 0) SetText("boss/ice/Num", std::to_string(iceBlows));
     }
     if (eng::GameObject* slow = Find("boss/slow")) slow->SetActive(slowed);
+    // The slow's own button shows it at work for as long as it lasts.
+    if (eng::GameObject* active = Find("right/prop3/active")) active->SetActive(slowed);
     PlaceOverBoss(Find("boss/ice"), where, {150, 60});
     PlaceOverBoss(Find("boss/slow"), where, {150, -70});
 }
@@ -320,8 +323,98 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
         [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });
 }
 
+namespace {
+// The damage numbers' lane, in canvas units from the boss's point: its foot, where a number stands while
+// hits merge into it, and its top, a number's height and a gap higher, where it fades once they stop.
+constexpr float kLaneFoot = 110, kLaneTop = 80;
+constexpr eng::Vec2 kNumberSize{240, 64};
+constexpr float kNumberFade = 0.5f, kNumberClimb = 0.12f;
+}  // namespace
+
+void MainUI::ShowDamage(int damage, eng::Vec3 where) {
+    UIManager* ui = UIManager::Instance();
+    eng::GameObject* lane = Find("boss");
+    if (!ui || !lane || !world().resources) return;
+    const double now = world().Time();
+    Number* last = numbers_.empty() ? nullptr : &numbers_.back();
+    if (last && (!last->obj.Get() || last->obj.Get()->IsDestroyed())) last = nullptr;
+    if (!last || last->damage != damage || now - last->born >= kNumberRise) {
+        eng::GameObject* obj = nullptr;
+        world().Guard("MainUI damage", [&] { obj = world().resources->Instantiate(world(), "UI/HpTxt", lane); });
+        if (!obj) return;
+        if (auto* text = obj->GetComponent<eng::Text>()) {
+            text->color = {1, 0.93f, 0.55f, 1};
+            text->fontSize = 52;
+        }
+        if (auto* rt = obj->GetComponent<eng::RectTransform>()) {
+            // Beside the board, never over a cell of it (the piece and its outline stay clear), and its top
+            // under the lowest prop button, whatever the boss's height.
+            eng::Vec2 at = ui->WorldToCanvas(where);
+            const eng::Rect board = ui->BoardRect();
+            if (board.w > 0) at.x = std::max(at.x, board.x + board.w + kNumberSize.x / 2 + 4);
+            const eng::Canvas* canvas = ui->canvasTf ? ui->canvasTf->GetComponent<eng::Canvas>() : nullptr;
+            if (canvas) at.x = std::min(at.x, canvas->referenceWidth / 2 - kNumberSize.x / 2);
+            float foot = at.y + kLaneFoot;
+            if (auto* prop = Find<eng::RectTransform>("right/prop4"))
+                foot = std::min(foot, prop->CanvasRect().y - kLaneTop - kNumberSize.y / 2 - 4);
+            rt->sizeDelta = kNumberSize;
+            rt->anchoredPosition = {at.x, foot};
+        }
+        // The number before it, done, makes room at once.
+        for (Number& n : numbers_)
+            if (eng::GameObject* o = n.obj.Get()) o->SetLocalPosition({0, kLaneTop, 0});
+        numbers_.push_back({obj, now, damage, 0});
+        last = &numbers_.back();
+    }
+    ++last->count;
+    last->born = now;
+    eng::GameObject* obj = last->obj.Get();
+    if (auto* text = obj->GetComponent<eng::Text>()) {
+        text->text =
+            last->count > 1 ? std::to_string(damage) + " ×" + std::to_string(last->count) : std::to_string(damage);
+        text->color.a = 1;
+    }
+    // It pops at every hit, so a merged hit is seen to come.
+    world().tweens().KillTweensOf(obj);
+    obj->SetLocalScale({1.15f, 1.15f, 1});
+    world().tweens().Play(eng::tw::Scale(obj, 1, 0.15f)).SetEase(eng::Ease::OutQuad);
+}
+
+std::vector<eng::GameObject*> MainUI::DamageNumbers() const {
+    std::vector<eng::GameObject*> out;
+    for (const Number& n : numbers_)
+        if (eng::GameObject* o = n.obj.Get(); o && !o->IsDestroyed()) out.push_back(o);
+    return out;
+}
+
+void MainUI::FollowNumbers() {
+    if (numbers_.empty()) return;
+    const double now = world().Time();
+    for (Number& n : numbers_) {
+        eng::GameObject* o = n.obj.Get();
+        if (!o || o->IsDestroyed()) continue;
+        // Seconds since its last hit: it stands at the foot while hits may still merge, then climbs to the
+        // top and fades there.
+        const float quiet = float(now - n.born);
+        if (quiet >= kNumberRise + kNumberFade) {
+            world().Destroy(o);
+            continue;
+        }
+        if (quiet >= kNumberRise) {
+            const float climb = eng::Evaluate(eng::Ease::OutQuad, std::min(1.0f, (quiet - kNumberRise) / kNumberClimb));
+            o->SetLocalPosition({0, std::max(o->LocalPosition().y, kLaneTop * climb), 0});
+        }
+        if (auto* text = o->GetComponent<eng::Text>())
+            text->color.a = quiet <= kNumberRise ? 1.0f : 1.0f - (quiet - kNumberRise) / kNumberFade;
+    }
+    numbers_.erase(std::remove_if(numbers_.begin(), numbers_.end(),
+                                  [](const Number& n) { return !n.obj.Get() || n.obj.Get()->IsDestroyed(); }),
+                   numbers_.end());
+}
+
 void MainUI::Update(float) {
     FollowHpGhost();
+    FollowNumbers();
     // As in any desktop game, Escape (or a pad's Start) pauses and resumes; only over a level in play,
     // and not while another screen lies over the HUD.
     const eng::Input& in = world().input();

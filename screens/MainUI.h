@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -39,6 +40,14 @@ public:
     void ShowBossStatus(int iceBlows, bool slowed, eng::Vec3 where);
     /// The power bar and its marker run down to empty (the boss has died).
     void DrainPower();
+    /// A soldier's damage in the numbers' own lane over the boss (its world point `where`), beside the
+    /// board and under the prop buttons. Hits of the same damage coming faster than a number can be read
+    /// merge into it ("10 ×3"); once they stop, it climbs a place and fades, and the next stands below.
+    void ShowDamage(int damage, eng::Vec3 where);
+    /// The damage numbers on the screen now (for tests and the dump), oldest first.
+    std::vector<eng::GameObject*> DamageNumbers() const;
+    /// Seconds within which a hit of the same damage merges into the last number.
+    static constexpr float kNumberRise = 0.5f;
 
     /// A prop button: uses the prop, or at a count of 0 asks for a video that grants one.
     void onBtnProp(eng::GameObject* obj, const eng::PointerEventData& e);
@@ -90,4 +99,12 @@ private:
     /// The observables subscribed by AddEvent, kept so RemoveEvent unsubscribes from the same ones
     /// even after the progress was reset and its counters replaced.
     std::shared_ptr<PropertyElement<int>> watched_[6];
+    struct Number {
+        eng::Ref<eng::GameObject> obj;
+        double born = 0;  // the time of its last hit
+        int damage = 0, count = 0;
+    };
+    std::vector<Number> numbers_;
+    /// Moves the numbers up their lane, fades them and lets them go.
+    void FollowNumbers();
 };

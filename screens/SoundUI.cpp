@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "board/GameManager.h"
+#include "engine/core/World.h"
+#include "engine/text/Text.h"
 #include "framework/AudioManager.h"
+#include "screens/Hud.h"
+#include "screens/Teacher.h"
 
 void SoundUI::Awake() {
     OnButton("bg/content/music/down", [this] { ChangeMusic(-kStep); });
@@ -11,13 +16,22 @@ void SoundUI::Awake() {
     OnButton("bg/content/effects/down", [this] { ChangeEffects(-kStep); });
     OnButton("bg/content/effects/up", [this] { ChangeEffects(kStep); });
     OnButton("bg/content/btnMute", [this] { ToggleMute(); });
+    OnButton("bg/content/btnTeach", [this] {
+        PlaySound("btn");
+        ReplayTeaching(world());
+        hud::Tip(eng::text::Tr("下一关开始时重新教学"), hud::TipKind::Success);
+    });
     OnButton("bg/content/btnReturn", [this] {
         PlaySound("btn");
         Close();
     });
     SetFocus({"bg/content/music/down", "bg/content/music/up", "bg/content/effects/down", "bg/content/effects/up",
-              "bg/content/btnMute", "bg/content/btnReturn"},
+              "bg/content/btnMute", "bg/content/btnTeach", "bg/content/btnReturn"},
              "bg/content/btnReturn");
+    // The teaching is replayed from the title; over a level under way it would only wait for the next.
+    GameManager* gm = GameManager::Instance();
+    if (eng::GameObject* teach = Find("bg/content/btnTeach"))
+        teach->SetActive(!gm || gm->Phase() != LevelPhase::running);
     Refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "screens/StrengthenUI.h"
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -79,15 +80,14 @@ void StrengthenUI::onStrengthenBtn(eng::GameObject*, const eng::PointerEventData
     PlaySound("btn");
     RoleManaager* role = RoleManaager::Instance();
     if (!role || !GameConfig::Instance()) return;
-    // The last row has no next level: buying past it would leave the soldiers without a table row.
     if (role->SoldierLv >= GameConfig::Instance()->getSoldierMaxLv()) return;
-    const int cost = GameConfig::Instance()->FindInt(role->SoldierLv, "Consumption", 0, INT_MAX).value_or(-1);
-    if (cost < 0) {
+    const std::optional<int> cost = GameConfig::Instance()->UpgradeCost(role->SoldierLv);
+    if (!cost) {
         eng::log::Error("StrengthenUI: no usable \"Consumption\" for soldier level " + std::to_string(role->SoldierLv));
         return;
     }
-    if (role->Gold->Value() >= cost) {
-        role->Gold->SetValue(role->Gold->Value() - cost);
+    if (role->Gold->Value() >= *cost) {
+        role->Gold->SetValue(role->Gold->Value() - *cost);
         role->SoldierLv += 1;
         role->Save();
         InitMsg();

@@ -6,13 +6,19 @@
 #include <memory>
 #include <numbers>
 
+#include "board/MapManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
+#include "framework/Defines.h"
 #include "screens/UiTweens.h"
+
+namespace {
+constexpr float kTipRise = 30;  // canvas units a tip over a level rises within its place
+}  // namespace
 
 void UIManager::Awake() {
     SingleBase::Awake();
@@ -85,10 +91,25 @@ void UIManager::ShowTip(const std::string& msg, hud::TipKind kind) {
     auto* panel = tip->GetComponent<eng::Image>();
     if (text) text->text = msg;
     auto* rt = tip->GetComponent<eng::RectTransform>();
-    if (rt)
+    PruneTips();
+    int slot = 0;
+    // Only over a level's HUD is there a board to keep clear of.
+    const eng::Rect board = Find("MainUI") ? BoardRect() : eng::Rect{};
+    if (rt && board.w > 0) {
+        // Over a level, in the lowest free place of the lane above the board: never over the piece, its
+        // outline or the prop buttons, and never over another tip. It rises a little within its place.
+        while (
+            std::any_of(tips_.begin(), tips_.end(), [slot](const ShownTip& t) { return t.inLane && t.slot == slot; }))
+            ++slot;
+        rt->sizeDelta.x = std::min(rt->sizeDelta.x, board.w - 2 * kLaneGap);
+        rt->anchoredPosition = TipPlace(slot, rt->sizeDelta.y);
+        // It rises by its own position, so that its place can move under it (ReserveLane).
+        world().tweens().Play(eng::tw::LocalMoveY(tip, kTipRise, 1.0f));
+    } else if (rt) {
         ui_tween::AnchorY(rt, 200, 1.0f);
-    else
+    } else {
         world().tweens().Play(eng::tw::LocalMoveY(tip, 200, 1.0f));
+    }
     // Done and refused look apart at a glance: green springing in, or red shaking its head.
     if (kind == hud::TipKind::Success) {
         if (panel) panel->color = {0.06f, 0.32f, 0.14f, 0.88f};
@@ -113,26 +134,58 @@ void UIManager::ShowTip(const std::string& msg, hud::TipKind kind) {
     if (text) ui_tween::Fade(text, 0, 0.3f).SetDelay(0.88f);
     if (panel) ui_tween::FadeImage(panel, 0, 0.3f).SetDelay(0.88f);
     StartRoutine("TipLife", DestroyAfter(tip, 1.2));
-    PruneTips();
-    tips_.emplace_back(tip);
+    tips_.push_back({tip, slot, rt && board.w > 0});
 }
 
 void UIManager::PruneTips() const {
     tips_.erase(std::remove_if(tips_.begin(), tips_.end(),
-                               [](const eng::Ref<eng::GameObject>& r) { return !r.Get() || r.Get()->IsDestroyed(); }),
+                               [](const ShownTip& t) { return !t.obj.Get() || t.obj.Get()->IsDestroyed(); }),
                 tips_.end());
+}
+
+std::vector<eng::GameObject*> UIManager::TipObjects() const {
+    PruneTips();
+    std::vector<eng::GameObject*> out;
+    for (auto& shown : tips_) out.push_back(shown.obj.Get());
+    return out;
 }
 
 std::vector<std::string> UIManager::TipsOnScreen() const {
     PruneTips();
     std::vector<std::string> out;
-    for (auto& ref : tips_) {
-        eng::GameObject* tip = ref.Get();
+    for (auto& shown : tips_) {
+        eng::GameObject* tip = shown.obj.Get();
         eng::GameObject* label = tip->Find("Text");
         auto* text = label ? label->GetComponent<eng::Text>() : nullptr;
         out.push_back(text ? text->text : std::string());
     }
     return out;
+}
+
+eng::Rect UIManager::BoardRect() const {
+    MapManager* map = MapManager::Instance();
+    if (!map || !map->HasBoard()) return {};
+    const eng::Vec2 first = WorldToCanvas(map->GetBlockPos(0, 0));
+    const eng::Vec2 last = WorldToCanvas(map->GetBlockPos(Defines::RowCount - 1, Defines::ColCount - 1));
+    const float cellW = (last.x - first.x) / float(Defines::ColCount - 1);
+    const float cellH = (first.y - last.y) / float(Defines::RowCount - 1);
+    return {first.x - cellW / 2, last.y - cellH / 2, last.x - first.x + cellW, first.y - last.y + cellH};
+}
+
+void UIManager::ReserveLane(float height) {
+    if (height == laneReserved_) return;
+    laneReserved_ = height;
+    // The tips standing in the lane make room for what now lies at its foot.
+    PruneTips();
+    for (const ShownTip& t : tips_)
+        if (auto* rt = t.obj.Get()->GetComponent<eng::RectTransform>(); rt && t.inLane)
+            rt->anchoredPosition = TipPlace(t.slot, rt->sizeDelta.y);
+}
+
+eng::Vec2 UIManager::TipPlace(int slot, float h) const {
+    const eng::Rect board = BoardRect();
+    const float foot = board.y + board.h + kLaneGap + (laneReserved_ > 0 ? laneReserved_ + kLaneGap : 0.0f);
+    return {board.x + board.w / 2, foot + h / 2 + float(slot) * (h + kTipRise + kLaneGap)};
 }
 
 eng::Vec2 UIManager::WorldToCanvas(eng::Vec3 pos) const {

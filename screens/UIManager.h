@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/Layout.h"
 #include "framework/SingleBase.h"
 #include "screens/Hud.h"
 #include "screens/UIBase.h"
@@ -61,9 +62,20 @@ public:
     void ShowBanner(const std::string& text, eng::Color color, eng::Vec3 pos);
     /// Texts of the tips on screen now, oldest first (for the dump and tests).
     std::vector<std::string> TipsOnScreen() const;
+    /// The tips on screen now, oldest first.
+    std::vector<eng::GameObject*> TipObjects() const;
     /// Where a world point (world units) shows on the canvas (canvas units, centre origin), through the
     /// main camera; without a camera or canvas the coordinates are taken as they are.
     eng::Vec2 WorldToCanvas(eng::Vec3 pos) const;
+    /// The board's cells on the canvas (canvas units); an empty rectangle when no board is laid out.
+    eng::Rect BoardRect() const;
+    /// Canvas units between the board's top edge and what stands in the lane above it.
+    static constexpr float kLaneGap = 12;
+    /// The lane above the board is `height` tall from its foot taken by a hint (0: free); tips stand above it.
+    void ReserveLane(float height);
+    /// Where the tip in `slot` (0: lowest) of height `h` stands while a board is laid out: in the lane
+    /// above the board, over no piece, outline or prop button.
+    eng::Vec2 TipPlace(int slot, float h) const;
 
 private:
     /// Builds "UI/" + name as the last child of the canvas, named `name`; nullptr when missing.
@@ -75,5 +87,11 @@ private:
     /// count, so 1.2 s is exactly 72 steps).
     eng::Routine DestroyAfter(eng::Ref<eng::GameObject> obj, double seconds);
 
-    mutable std::vector<eng::Ref<eng::GameObject>> tips_;
+    struct ShownTip {
+        eng::Ref<eng::GameObject> obj;
+        int slot = 0;
+        bool inLane = false;
+    };
+    mutable std::vector<ShownTip> tips_;
+    float laneReserved_ = 0;
 };

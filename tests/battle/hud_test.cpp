@@ -1,4 +1,6 @@
 // What the boss shows on the screens: its hit points on the HUD, and the swap of the move buttons.
+#include <cmath>
+
 #include "battle/BossFx.h"
 #include "battle_world.h"
 #include "board/BoardFx.h"
@@ -8,6 +10,7 @@
 #include "screens/MainUI.h"
 #include "screens/Register.h"
 #include "screens/UIManager.h"
+#include "tests/support/CanvasBox.h"
 
 using namespace battle_test;
 
@@ -93,9 +96,8 @@ TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesTh
     hud->UpdatePower(0.6f);
     boss->GetHit(100);
     auto number = [&] {
-        for (eng::GameObject* o : UIManager::Instance()->canvasTf->Children())
-            if (o->Name() == "HpTxt" && !o->IsDestroyed()) return o;
-        return static_cast<eng::GameObject*>(nullptr);
+        auto shown = hud->DamageNumbers();
+        return shown.empty() ? static_cast<eng::GameObject*>(nullptr) : shown.back();
     };
     ASSERT_TRUE(number());
     EXPECT_EQ(number()->GetComponent<eng::Text>()->text, "100");
@@ -105,7 +107,7 @@ TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesTh
     Steps(30);
     EXPECT_FLOAT_EQ(hud->hpGhost->fillAmount, 0.75f);
     Steps(30);
-    EXPECT_FALSE(number());  // gone after 1.2 s
+    EXPECT_FALSE(number());  // gone after a second
 
     size_t mark = SoundMark();
     boss->GetHit(300);  // the killing blow
@@ -115,6 +117,37 @@ TEST_F(HudTest, HitsRiseAsNumbersTheTrailDrainsAfterAndTheKillBurstsAndEmptiesTh
     EXPECT_EQ(banner->GetComponent<eng::Text>()->text, "击败！");
     Steps(30);
     EXPECT_FLOAT_EQ(hud->powerImg->fillAmount, 0);
+}
+
+TEST_F(HudTest, DamageNumbersMergeWhenTheyComeFasterThanTheyCanBeReadAndKeepBesideTheBoard) {
+    Enemy* boss = Boss(AttackType::None, 100000, 400);
+    Steps(30);
+    for (int i = 0; i < 3; ++i) {
+        boss->GetHit(10);
+        Steps(6);
+    }
+    ASSERT_EQ(hud->DamageNumbers().size(), 1u);
+    EXPECT_EQ(hud->DamageNumbers()[0]->GetComponent<eng::Text>()->text, "10 ×3");
+    boss->GetHit(18);  // another damage is a number of its own
+    ASSERT_EQ(hud->DamageNumbers().size(), 2u);
+    EXPECT_EQ(hud->DamageNumbers()[1]->GetComponent<eng::Text>()->text, "18");
+    Steps(int(MainUI::kNumberRise * 60) + 1);
+    boss->GetHit(18);  // once the last has risen, the next starts again from the lane's foot
+    ASSERT_EQ(hud->DamageNumbers().size(), 3u);
+    EXPECT_EQ(hud->DamageNumbers()[2]->GetComponent<eng::Text>()->text, "18");
+
+    // No number lies over the board or over a prop button.
+    const eng::Rect board = UIManager::Instance()->BoardRect();
+    using test_support::Apart;
+    auto rectOf = [](eng::GameObject* o) { return test_support::CanvasBox(*o); };
+    for (int k = 0; k < 40; ++k) {
+        Steps(1);
+        for (eng::GameObject* n : hud->DamageNumbers()) {
+            EXPECT_TRUE(board.w <= 0 || Apart(rectOf(n), board));
+            for (int p = 1; p <= 4; ++p)
+                EXPECT_TRUE(Apart(rectOf(n), rectOf(Widget("MainUI/right/prop" + std::to_string(p)))));
+        }
+    }
 }
 
 TEST_F(HudTest, TheFreezeShowsItsIceWithTheBlowsItStillStopsAndTheSlowABadge) {

@@ -65,7 +65,10 @@ TEST_F(Flow, FallsOneRowPerSecondAndLocksOneIntervalAfterResting) {
 
     size_t sounds = Effects().size();
     EventMgr::Call(EventMgr::onFastDown);
-    EXPECT_EQ(Effects().size(), sounds);  // the drop is silent
+    ASSERT_EQ(Effects().size(), sounds + 1);  // the drop is heard at once, although it locks later
+    EXPECT_EQ(Effects().back(), "thud");
+    EventMgr::Call(EventMgr::onFastDown);
+    EXPECT_EQ(Effects().size(), sounds + 1);  // on its landing already, nothing moves and nothing sounds
     Rows landed = Board();
     EXPECT_EQ(Count(landed, '#'), 0);
     EXPECT_GT(t->rowIndex, 10);

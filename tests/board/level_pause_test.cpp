@@ -68,7 +68,7 @@ TEST(LevelPause, EveryHolderHasItsOwnNameAndAllMayHoldTogether) {
         p.Hold(H(i));
         names.emplace_back(PauseHolderName(H(i)));
     }
-    EXPECT_EQ(Names(p), "panel video cycleNotice gallery upgrade");
+    EXPECT_EQ(Names(p), "panel video cycleNotice gallery upgrade teach");
     for (int i = int(H::Count); i-- > 1;) EXPECT_FALSE(p.Release(H(i))) << names[size_t(i)];
     EXPECT_TRUE(p.Release(H::Panel));
 }

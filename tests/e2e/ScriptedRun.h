@@ -12,9 +12,28 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "progress/SaveData.h"
 #include "tests/e2e/Harness.h"
 
 namespace e2e {
+
+/// A save record that puts the player at `level` of `cycle`, the soldiers at level 1 and the fall at 1 s.
+inline SaveData RecordAt(int level, int cycle = 1) {
+    SaveData d;
+    d.Level = level;
+    d.Pericycle = cycle;
+    d.ShowPericycle = cycle;
+    d.SoldierLv = 1;
+    d.downTime = 1;
+    return d;
+}
+
+/// Stores `d` as the save record of the data folder `dir`.
+inline void StoreRecord(const std::string& dir, const SaveData& d) {
+    eng::Prefs prefs(dir);
+    prefs.SetString("saveData", d.ToJson());
+}
 
 /// The state dumped after each of `at` steps of one run of `script` (as --frames N would dump it),
 /// from the title or, with `start`, from a level started at once.

@@ -17,6 +17,7 @@
 #include "progress/SaveData.h"
 #include "screens/UIManager.h"
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/ScriptedRun.h"
 
 using namespace e2e;
 
@@ -49,17 +50,9 @@ struct Blow {
 Blow FirstBlow(int level, bool freeze) {
     eng::log::SetStderr(false);
     TempDir dir;
-    {
-        eng::Prefs prefs(dir.path());
-        SaveData d;
-        d.Level = level;
-        d.Pericycle = 1;
-        d.ShowPericycle = 1;
-        d.SoldierLv = 1;
-        d.downTime = 1;
-        d.Prop2 = freeze ? 1 : 0;
-        prefs.SetString("saveData", d.ToJson());
-    }
+    SaveData record = RecordAt(level);
+    record.Prop2 = freeze ? 1 : 0;
+    StoreRecord(dir.path(), record);
     SessionConfig c;
     c.seed = 100 + uint64_t(level);
     c.dataDir = dir.path();

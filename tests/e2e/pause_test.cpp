@@ -20,6 +20,7 @@
 #include "screens/Hud.h"
 #include "screens/UIManager.h"
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/ScriptedRun.h"
 
 using namespace e2e;
 
@@ -39,16 +40,7 @@ struct Play {
     /// Started at `level` of `cycle` (the notice of that cycle already seen), from the title.
     explicit Play(uint64_t seed, int level = 1, int cycle = 1) {
         eng::log::SetStderr(false);
-        if (level != 1 || cycle != 1) {
-            eng::Prefs prefs(dir.path());
-            SaveData d;
-            d.Level = level;
-            d.Pericycle = cycle;
-            d.ShowPericycle = cycle;
-            d.SoldierLv = 1;
-            d.downTime = 1;
-            prefs.SetString("saveData", d.ToJson());
-        }
+        if (level != 1 || cycle != 1) StoreRecord(dir.path(), RecordAt(level, cycle));
         SessionConfig c;
         c.seed = seed;
         c.dataDir = dir.path();

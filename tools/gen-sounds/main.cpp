@@ -1054,6 +1054,38 @@ Buffer MakeDefeat() {
     return out;
 }
 
+// A hard drop lands: a short, heavy thud with a quick whoosh into it, heard in the step of the key.
+Buffer MakeThud() {
+    Rng rng(41);
+    Svf air, body;
+    Phase thump;
+    Buffer out = Render(0.22, [&](double t) {
+        const double low = Sine(thump.Tick(48 + 140 * Decay(t, 0.02))) * Decay(t, 0.07) * 1.3;
+        const double hit = body.Lp(rng.Bipolar(), 220 + 1800 * Decay(t, 0.015), 1.1) * Decay(t, 0.03) * 0.8;
+        const double whoosh = air.Bp(rng.Bipolar(), 1800, 1.2) * Decay(t, 0.012) * 0.3;
+        return std::tanh(1.6 * (low + hit + whoosh)) * Attack(t, 0.001);
+    });
+    Fade(out, 0, 0.04);
+    Normalize(out, -2);
+    return out;
+}
+
+// The slow begins: a tape winding down, its pitch and its ticking sinking together.
+Buffer MakeSlow() {
+    Phase tone, sub, tick;
+    Svf soft;
+    Buffer out = Render(0.9, [&](double t) {
+        const double u = Clamp01(t / 0.9);
+        const double hz = 660 * std::pow(2.0, -2.2 * u);
+        const double ticks = 0.6 + 0.4 * Sine(tick.Tick(14 - 11 * u));
+        const double v =
+            soft.Lp(Saw(tone.Tick(hz), hz), 500 + 2500 * (1 - u), 1.2) * 0.7 + 0.5 * Sine(sub.Tick(hz / 2));
+        return v * ticks * SmoothStep(0, 0.03, t) * (1 - SmoothStep(0.75, 0.9, t));
+    });
+    Normalize(out, -4);
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Output
 
@@ -1142,6 +1174,8 @@ int main(int argc, char** argv) {
         {"hammer", MakeHammer, false},
         {"victory", MakeVictory, false},
         {"defeat", MakeDefeat, false},
+        {"thud", MakeThud, false},
+        {"slow", MakeSlow, false},
     };
     uint64_t seed = 1;
     for (const Sound& s : sounds) {
