@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check layer-check tidy play test bench package perf fuzz build-dev build-asan build-release web-deps web test-web bench-web clean
+.PHONY: deps format-check layer-check tidy play test bench package perf fuzz build-dev build-asan build-release build-release-program web-deps web test-web bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -17,6 +17,12 @@ build-asan: deps
 build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
+
+# The release build's program alone: warnings are errors there too, and GCC's optimiser (-O3) warns of
+# things the dev build's -O1 never sees. CI builds it after make test.
+build-release-program: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target velkaro
 
 format-check: deps
 	@scripts/check-format
@@ -35,9 +41,14 @@ test: format-check layer-check build-dev build-asan
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset dev -j $(JOBS)
 	SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ctest --preset asan -j $(JOBS)
 
-# The Debian package of the release build: build/release/velkaro_<version>_<arch>.deb.
+# The Debian package of the release build: build/release/velkaro_<version>_<arch>.deb, its files dated
+# by the last commit (SOURCE_DATE_EPOCH), so two runs on one commit give the same bytes; then lintian,
+# which fails it on any error or warning and lists the rest (README, "Packaging").
 package: build-release
-	@cpack --preset release >/dev/null
+	@scripts/install-deps package
+	@rm -f build/release/velkaro_*.deb
+	@SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CHANGELOG.md) cpack --preset release >/dev/null
+	@lintian --fail-on error,warning --display-info --tag-display-limit 0 build/release/velkaro_*.deb
 	@ls build/release/velkaro_*.deb
 
 bench: build-release

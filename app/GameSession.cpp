@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ads/Register.h"
+#include "app/AssetDir.h"
 #include "app/GameLoop.h"
 #include "app/PointerRecorder.h"
 #include "app/RecordingAudio.h"
@@ -49,7 +50,9 @@ void RegisterAllComponents() {
 
 GameSession::GameSession(const SessionConfig& config) : config_(config) {
     RegisterAllComponents();
-    resources_ = std::make_unique<eng::Resources>(config.assetDir.empty() ? VELKARO_ASSET_DIR : config.assetDir);
+    std::string unfound;
+    resources_ = std::make_unique<eng::Resources>(config.assetDir.empty() ? FindAssetDir("", &unfound).value_or("")
+                                                                          : config.assetDir);
     world_ = std::make_unique<eng::World>(config.seed);
     eng::World* w = world_.get();
     audio_ = std::make_unique<RecordingAudio>(eng::MakeAudioBackend(config.headless), [w] { return long(w->Frame()); });

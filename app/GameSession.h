@@ -20,7 +20,7 @@ struct SessionConfig {
     bool headless = true;
     uint64_t seed = 1;
     std::string dataDir;        ///< the save record's folder; created when missing
-    std::string assetDir;       ///< empty: the source tree's asset folder
+    std::string assetDir;       ///< empty: the one FindAssetDir finds beside the program
     std::string ads = "watch";  ///< how the offline kit's videos end without a window (--ads)
     /// The game teaches a new player (the first wait and the hints): in a window, and headless with --teach.
     bool teach = false;

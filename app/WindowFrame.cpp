@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "app/FrameReport.h"
 #include "app/GameSession.h"
 #include "app/Runner.h"
 #include "app/Screen.h"
+#include "engine/files/DataFolders.h"
 #include "engine/log/Log.h"
 #include "engine/render/GlProbe.h"
+#include "engine/render/RenderLibraries.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -25,6 +28,29 @@ std::vector<Display> Displays() {
         out.push_back({{b.x, b.y, b.w, b.h}, {u.x, u.y, u.w, u.h}});
     }
     return out;
+}
+
+// The window's icon, for task bars and window lists: the desktop entry's artwork (icon.svg of the data
+// folder), drawn at 64 px. A window without it still plays; the log says why.
+[[maybe_unused]] void ShowIcon(SDL_Window* window) {
+    std::string why = "no icon.svg in the data folders";
+    for (const auto& folder : eng::DataFolders()) {
+        std::error_code ec;
+        const std::string file = (folder / "icon.svg").string();
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        const eng::ImageLibrary* images = eng::LoadImages(&why);
+        SDL_RWops* in = images ? SDL_RWFromFile(file.c_str(), "rb") : nullptr;
+        SDL_Surface* icon = in ? images->LoadSizedSVG_RW(in, 64, 64) : nullptr;
+        if (in) SDL_RWclose(in);
+        if (icon) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+            return;
+        }
+        if (images) why = file + ": " + SDL_GetError();
+        break;
+    }
+    eng::log::Info("window: no icon (" + why + ")");
 }
 
 }  // namespace
@@ -50,6 +76,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string* error, const std::opti
         *error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__
+    ShowIcon(w->window_);  // the page has its own (the tab's)
+#endif
     // Made now, so the font opens beside the session's start; its SDL renderer comes with the first
     // paint.
     w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH, eng::GlRendererCacheFile());

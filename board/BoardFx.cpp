@@ -331,7 +331,8 @@ void BoardFx::Slowed(bool on, float interval) {
 void BoardFx::Update(float) {
     // The marks throb while a blow is coming.
     if (marksShown_ > 0) {
-        float a = 0.7f + 0.3f * float(std::sin(world().Time() * 2 * std::numbers::pi * 4));
+        const float k = 0.5f + 0.5f * float(std::sin(world().Time() * 2 * std::numbers::pi * 4));
+        const float a = kWarningLeastAlpha + (1 - kWarningLeastAlpha) * k;
         for (auto& ref : marks_)
             if (eng::GameObject* m = ref.Get(); m && m->ActiveSelf())
                 if (auto* sr = m->GetComponent<eng::SpriteRenderer>()) sr->color.a = a;

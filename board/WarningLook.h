@@ -7,7 +7,7 @@
 /// stands at 3 : 1 or more against whatever lies under it. The patterns are drawn white and tinted with
 /// `light`; the ink is the pictures' own near-black.
 struct WarningLook {
-    eng::Color light{1.0f, 0.3f, 0.22f, 1};    ///< tints the patterns' light tone
+    eng::Color light{1.0f, 0.5f, 0.4f, 1};     ///< tints the patterns' light tone
     eng::Color ink{0.07f, 0.04f, 0.09f, 1};    ///< the patterns' dark tone (as drawn in the pictures)
     eng::Color intent{1.0f, 0.36f, 0.28f, 1};  ///< the attack's name over the boss
     eng::Color intentEdge{0.07f, 0.04f, 0.09f, 1};
@@ -15,3 +15,6 @@ struct WarningLook {
 
 /// The warnings' colours in force (a palette may change them; the next mark drawn takes them).
 WarningLook& Warnings();
+
+/// The least opacity a mark throbs down to: at it the pattern still keeps its contrast.
+inline constexpr float kWarningLeastAlpha = 0.85f;

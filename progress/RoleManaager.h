@@ -72,6 +72,8 @@ public:
     /// the stored record as it was, is logged, and tells the player with a tip (once, until a save
     /// succeeds again); false then.
     bool Save();
+    /// Load(fields) of a component reads its template; Load() reads the saved record.
+    using eng::Component::Load;
     /// Reads the record under "saveData": members it lacks keep their Init values, values the game
     /// cannot play are brought into range (one log line each). An unreadable one is kept aside as
     /// saveData.unreadable-<date>.txt and the defaults stay.

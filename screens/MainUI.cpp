@@ -5,15 +5,18 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "ads/SDKManager.h"
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
+#include "board/WarningLook.h"
 #include "engine/core/Checked.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Layout.h"
 #include "framework/AudioManager.h"
@@ -132,9 +135,14 @@ void MainUI::UpdateLevel() {
     ShowIntent("", {});
     ShowBossStatus(0, false, {});
     // The boss created right after replaces this with its cycle-scaled hit points.
-    if (role && hpTxt && role->Level() >= 1 && size_t(role->Level()) <= role->enemyDataArr.size()) {
-        const std::string h = std::to_string(role->GetEnemyDataByLevel().Hp);
-        hpTxt->text = h + "/" + h;
+    if (role && role->Level() >= 1 && size_t(role->Level()) <= role->enemyDataArr.size()) {
+        const EnemyData& boss = role->GetEnemyDataByLevel();
+        // The boss's name stands over its hit points.
+        SetText("up/hpCaption", eng::text::Trf("{0}的血量", {boss.ChineseName}));
+        if (hpTxt) {
+            const std::string h = std::to_string(boss.Hp);
+            hpTxt->text = h + "/" + h;
+        }
     }
 }
 
@@ -225,7 +233,13 @@ void MainUI::ShowIntent(const std::string& name, eng::Vec3 where) {
     }
     auto* label = intent->GetComponent<eng::Text>();
     if (!intent->ActiveSelf() || (label && label->text != name)) {
-        if (label) label->text = name;
+        if (label) {
+            label->text = name;
+            // In the warnings' colours, which a palette sets.
+            label->color = Warnings().intent;
+            label->outline = Warnings().intentEdge;
+            label->hasOutline = true;
+        }
         intent->SetActive(true);
         // It springs up over the boss's head.
         world().tweens().KillTweensOf(intent);
@@ -260,17 +274,27 @@ void MainUI::UpdateTetrisIcon(int type, int rotate) {
 void MainUI::UpdateScore() { SetText("up/scoreTxt", std::to_string(RoleManaager::Instance()->Score->Value())); }
 
 void MainUI::PunchScore() {
+    const UIManager* ui = UIManager::Instance();
+    const eng::Canvas* canvas = ui && ui->canvasTf ? ui->canvasTf->GetComponent<eng::Canvas>() : nullptr;
     for (const char* path : {"up/scoreTxt", "up/score"}) {
         eng::GameObject* obj = Find(path);
         if (!obj) continue;
+        // The score's panel, which its label fills, swells only as far as the screen's edge: past it the
+        // label's first character was cut off. (The big score's few digits stand in the middle of theirs.)
+        float peak = 1.4f;
+        if (auto* rt = obj->GetComponent<eng::RectTransform>(); rt && canvas && std::string_view(path) == "up/score") {
+            const eng::Rect r = rt->CanvasRect();
+            const float room = canvas->referenceWidth / 2 - std::fabs(r.x + r.w / 2);
+            if (r.w > 0) peak = std::clamp(2 * room / r.w, 1.0f, peak);
+        }
         world().tweens().KillTweensOf(obj);
         eng::Ref<eng::GameObject> ref(obj);
         // Up to 1.4 in the first fifth, then back with a little give.
-        auto t = std::make_unique<eng::Tween>(obj, 0.32f, nullptr, [ref](float p) {
+        auto t = std::make_unique<eng::Tween>(obj, 0.32f, nullptr, [ref, peak](float p) {
             eng::GameObject* o = ref.Get();
             if (!o) return;
-            float s = p < 0.2f ? eng::Lerp(1, 1.4f, p / 0.2f)
-                               : 1 + 0.4f * (1 - eng::Evaluate(eng::Ease::OutBack, (p - 0.2f) / 0.8f));
+            float s = p < 0.2f ? eng::Lerp(1, peak, p / 0.2f)
+                               : 1 + (peak - 1) * (1 - eng::Evaluate(eng::Ease::OutBack, (p - 0.2f) / 0.8f));
             o->SetLocalScale({s, s, 1});
         });
         t->SetEase(eng::Ease::Linear);

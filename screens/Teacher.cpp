@@ -58,9 +58,9 @@ std::string Teacher::ControlsText(PlayDevice device) {
         case PlayDevice::Keyboard:
             return Tr("左右方向键或 A、D：移动\n上方向键、W 或空格：旋转\n下方向键或 S：直落\n按任意键开始");
         case PlayDevice::Pad:
-            return Tr("十字键或左摇杆：左右移动\nA：旋转　按住 X：慢慢下落\nB 或十字键下：直落\n按任意键开始");
+            return Tr("十字键或左摇杆：左右移动\nA：旋转　按住 X：慢降\nB 或十字键下：直落\n按任意键开始");
         case PlayDevice::Touch:
-            return Tr("按住左右箭头：移动\n绿色按钮：旋转　向下箭头：慢慢下落\n双箭头：直落\n点任意按钮开始");
+            return Tr("按住左右箭头：移动\n绿色按钮：旋转　向下箭头：慢降\n双箭头：直落\n点任意按钮开始");
     }
     return "";
 }

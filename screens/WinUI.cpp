@@ -51,11 +51,13 @@ void WinUI::InitReward(int _goldNum, int _propIndex) {
 void WinUI::CountUp(const std::string& path, int to) {
     auto* label = Find<eng::Text>(path);
     if (!label) return;
-    label->text = "0";
+    // The number shown a fraction p of the way through the count; it starts at 0.
+    auto shown = [to](float p) { return std::to_string(int(std::lround(float(to) * p))); };
+    label->text = shown(0);
     // While the panel slides in: done within its half second, so the panel shows the full sum at rest.
     eng::Ref<eng::Text> ref(label);
-    auto t = std::make_unique<eng::Tween>(&label->gameObject(), 0.45f, nullptr, [ref, to](float p) {
-        if (auto* l = ref.Get()) l->text = std::to_string(int(std::lround(float(to) * p)));
+    auto t = std::make_unique<eng::Tween>(&label->gameObject(), 0.45f, nullptr, [ref, shown](float p) {
+        if (auto* l = ref.Get()) l->text = shown(p);
     });
     t->SetDelay(0.05f);
     world().tweens().Play(std::move(t));

@@ -62,4 +62,11 @@ function(velkaro_web_page target)
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/*.md"
     "SHELL:--preload-file ${VELKARO_WEB_FONT}@/fonts/NotoSansCJKsc-game.otf")
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${VELKARO_WEB_DIR}/index.html COPYONLY)
+  # The licences the page links to: the summary and the full texts beside it.
+  configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${VELKARO_WEB_DIR}/LICENSE.txt COPYONLY)
+  file(GLOB licence_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSES/*.txt)
+  foreach(text ${licence_texts})
+    get_filename_component(name ${text} NAME)
+    configure_file(${text} ${VELKARO_WEB_DIR}/LICENSES/${name} COPYONLY)
+  endforeach()
 endfunction()

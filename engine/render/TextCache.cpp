@@ -9,6 +9,7 @@
 #include <future>
 
 #include "engine/core/Background.h"
+#include "engine/files/DataFolders.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderLibraries.h"
 #include "engine/ui/Ui.h"
@@ -17,31 +18,21 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kFallbackFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// The game's own font in its data folder: Noto Sans CJK SC cut down to the characters the game shows.
+constexpr const char* kGameFont = "fonts/NotoSansCJKsc-game.otf";
 
 FontFace LookUpFont() {
 #ifdef VELKARO_FONT_FILE
-    // A build that ships its own font (the web page's, cut down to the game's characters) opens that.
+    // The page's font is a file of its preloaded package.
     return {VELKARO_FONT_FILE, 0};
 #endif
-    FontFace face{kFallbackFont, 2};
-    if (std::FILE* p = popen("fc-match -f '%{file}|%{index}|%{family}' 'Noto Sans CJK SC' 2>/dev/null", "r")) {
-        std::string out;
-        char buf[512];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-        size_t a = out.find('|'), b = a == std::string::npos ? a : out.find('|', a + 1);
-        if (b != std::string::npos) {
-            std::string file = out.substr(0, a), family = out.substr(b + 1);
-            long index = std::strtol(out.substr(a + 1, b - a - 1).c_str(), nullptr, 10);
-            std::error_code ec;
-            // fontconfig answers every name with something; only a CJK face will do.
-            if (family.find("CJK") != std::string::npos && std::filesystem::is_regular_file(file, ec))
-                face = {file, index};
-        }
+    std::vector<std::filesystem::path> folders = DataFolders();
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(folder / kGameFont, ec)) return {(folder / kGameFont).string(), 0};
     }
-    return face;
+    // None there: opening the first place fails, and the log names it.
+    return {folders.empty() ? std::string(kGameFont) : (folders.front() / kGameFont).string(), 0};
 }
 
 // One UTF-8 code point at `i`; malformed bytes count as one code point each.
@@ -196,8 +187,7 @@ const FontFace& CjkFont() {
 }
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    // Finding and opening the font (a fontconfig query, then a face of a large collection) takes a while:
-    // it happens beside whatever runs before the first label is drawn.
+    // Opening the font takes a moment: it happens beside whatever runs before the first label is drawn.
     opening_ = Beside([] {
         const FontFace& face = CjkFont();
         OpenedFont out;

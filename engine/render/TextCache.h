@@ -16,11 +16,12 @@ typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL
 
 namespace eng {
 
-/// The CJK font file and face, found through fontconfig ("Noto Sans CJK SC"), else the Noto path
-/// Debian installs with face 2 (Simplified Chinese). Looked up once per process.
+/// The game's font file and face: fonts/NotoSansCJKsc-game.otf of the first data folder beside the
+/// program that has it (DataFolders), the page's preloaded one in the browser. Looked up once per
+/// process; no font of the system is used.
 struct FontFace {
     std::string file;
-    long index = 2;
+    long index = 0;
 };
 const FontFace& CjkFont();
 

@@ -3,8 +3,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -61,6 +63,27 @@ std::vector<Shown> ShownTexts() {
             if (end == std::string::npos) end = text->size();
             out.push_back({text->substr(start, end - start), Rel(upgrade) + ":" + std::to_string(line++)});
             start = end + 1;
+        }
+    }
+    // Every translation's texts (po/*.po beside the assets): a new language is checked once its catalogue
+    // is there. Each msgstr line is kept whole, quotes and escapes too: they are ASCII.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(AssetDir().parent_path() / "po", ec)) {
+        if (entry.path().extension() != ".po") continue;
+        if (auto text = ReadFile(entry.path())) {
+            int line = 0;
+            bool inMsgstr = false;
+            for (size_t start = 0; start < text->size();) {
+                size_t end = std::min(text->find('\n', start), text->size());
+                const std::string row = text->substr(start, end - start);
+                ++line;
+                if (row.rfind("msgstr", 0) == 0)
+                    inMsgstr = true;
+                else if (row.empty() || row[0] != '"')
+                    inMsgstr = false;
+                if (inMsgstr) out.push_back({row, Rel(entry.path()) + ":" + std::to_string(line)});
+                start = end + 1;
+            }
         }
     }
     for (auto& src : GameSourceLiterals()) {

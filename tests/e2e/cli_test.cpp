@@ -79,7 +79,9 @@ TEST(Program, VersionIsTheProjectVersion) {
     TempDir dir;
     GameRun r = RunGame(dir, {"--version"}, false);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "velkaro " VELKARO_VERSION "\n");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "velkaro " VELKARO_VERSION "\n");
+    for (const char* licence : {"GPL-3.0-or-later", "CC-BY-SA-4.0", "OFL-1.1"})
+        EXPECT_NE(r.out.find(licence), std::string::npos) << licence;
 }
 
 TEST(Program, ScreenshotIsAPng) {
