@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     cfg.assetDir = inputs->assetDir;
     cfg.ads = opt.ads;
     // A window teaches a new player; a headless run only when asked, so every script replays as it was.
-    cfg.teach = !opt.headless || opt.teach;
+    // The computer player and a script need no teaching: an autoplayed or scripted window (or page)
+    // plays at once, as a headless run does.
+    cfg.teach = (!opt.headless && !opt.autoplay && opt.inputFile.empty()) || opt.teach;
 
     std::unique_ptr<eng::Prefs> prefs;  // declared before the session: it outlives it
     std::unique_ptr<GameWindow> window;
