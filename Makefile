@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps format-check layer-check tidy tidy-changed play test bench package perf fuzz build-dev build-asan build-release build-release-program web-deps web test-web bench-web clean
+.PHONY: deps format-check layer-check tidy tidy-changed pot play test bench package perf fuzz build-dev build-asan build-release build-release-program web-deps web test-web bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -34,6 +34,12 @@ layer-check:
 # of `make test`. CI runs `tidy-changed`: only the sources changed since the base in .ci/tidy-base.
 tidy: deps
 	@JOBS=$(JOBS) scripts/tidy
+
+# The catalogues' template from the sources, layouts and boss files, and every po/*.po brought up to it
+# (new texts untranslated, changed ones fuzzy: the catalogue test names them until they are translated).
+pot:
+	@scripts/make-pot
+	@for po in po/*.po; do msgmerge --quiet --update --backup=none --no-wrap --add-location=file $$po po/velkaro.pot; done
 
 tidy-changed: deps
 	@JOBS=$(JOBS) scripts/tidy --changed

@@ -5,6 +5,7 @@
 #include "ads/BannerGameAd.h"
 #include "ads/RewardGameVideoAd.h"
 #include "ads/SDKManager.h"
+#include "engine/text/Text.h"
 
 // A failed load is silent: the loader's next tick tries again.
 void RewardVideoAdListener::OnLoadFailed(int, const std::string&) {
@@ -35,11 +36,11 @@ void RewardAdInteractionListener::OnRewardVerified(bool verified, const eng::Rew
 void RewardAdInteractionListener::OnVideoSkipped() { ad->manager().Handle(ad->msgType, false); }
 
 void RewardAdInteractionListener::OnShowFailed(int code, const std::string& message) {
-    ad->manager().LogMsg(std::to_string(code) + ":" + message);
+    ad->manager().LogMsg(std::to_string(code) + ":" + eng::text::Tr(message));
     RewardGameVideoAd* video = ad;
     ad->manager().adQueue.push_back([video] { video->ReleaseLevelAfterVideo(); });
 }
 
 void BannerAdCallback::OnLoadFailed(int code, const std::string& message) {
-    ad->manager().LogMsg(std::to_string(code) + ":" + message);
+    ad->manager().LogMsg(std::to_string(code) + ":" + eng::text::Tr(message));
 }

@@ -8,10 +8,13 @@
 #include "ads/AdListeners.h"
 #include "ads/SDKManager.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
 
 namespace {
-constexpr const char* kNotReady = "请先加载广告或等广告加载完成";
-}
+// Shown as a tip, which looks it up in the catalogue.
+// box: TipUI Text
+constexpr const char* kNotReady = eng::text::N_("请先加载广告或等广告加载完成");
+}  // namespace
 
 void RewardGameVideoAd::LoadRewardAdH() { LoadRewardAd(manager_.reward_video_code, false); }
 

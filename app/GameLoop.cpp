@@ -21,7 +21,12 @@ void GameLoop::Start() {
 
 void GameLoop::Update(float) {
     const eng::Input& in = world().input();
-    if (in.GetKeyDown(eng::Key::M)) hud::Tip(sound::ToggleMute() ? "已静音" : "声音已打开");
+    if (in.GetKeyDown(eng::Key::M)) {
+        if (sound::ToggleMute())
+            hud::Tip("已静音");
+        else
+            hud::Tip("声音已打开");
+    }
     if (!in.GetKeyDown(eng::Key::Q)) return;
     if (auto* role = RoleManaager::Instance()) {
         role->Gold->SetValue(eng::SaturatingAdd(role->Gold->Value(), kQGold));

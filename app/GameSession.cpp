@@ -20,10 +20,12 @@
 #include "engine/adkit/OfflineAdKit.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/res/Resources.h"
+#include "engine/text/Text.h"
 #include "engine/ui/Ui.h"
 #include "framework/AudioManager.h"
 #include "framework/GameContext.h"
 #include "framework/GameWorld.h"
+#include "framework/Language.h"
 #include "framework/Register.h"
 #include "framework/SettingsManager.h"
 #include "progress/Register.h"
@@ -68,6 +70,8 @@ GameSession::GameSession(const SessionConfig& config) : config_(config) {
     world_->audio = audio_.get();
     world_->prefs = prefs_;
     world_->headless = config.headless;
+    // Before anything is built, so every label is made in the language of the run.
+    language::Use(language::Choose(config.language, prefs_, language::Shipped(*resources_)), *resources_);
     SetGameWorld(world_.get());
     eng::InstallEngineSystems(*world_);
     // After the engine's systems, so the kit's events arrive after this step's pointer input.
@@ -191,7 +195,7 @@ void CollectTexts(const eng::GameObject& obj, const std::string& prefix, nlohman
     }
 }
 
-nlohmann::json Screens() {
+nlohmann::json Screens(const eng::World& world) {
     nlohmann::json list = nlohmann::json::array();
     for (auto& ref : UIManager::Instance()->uiList) {
         UIBase* s = ref.Get();
@@ -201,6 +205,13 @@ nlohmann::json Screens() {
         if (shown) CollectTexts(s->gameObject(), "", texts);
         list.push_back({{"name", s->gameObject().Name()}, {"shown", shown}, {"texts", texts}});
     }
+    // The offline ad kit's video and banner, which only a window shows, over every screen.
+    for (const eng::GameObject* root : world.Roots())
+        if (root->Name() == eng::OfflineAdKit::kCanvasName && root->ActiveSelf() && !root->IsDestroyed()) {
+            nlohmann::json texts = nlohmann::json::object();
+            CollectTexts(*root, "", texts);
+            list.push_back({{"name", root->Name()}, {"shown", !texts.empty()}, {"texts", texts}});
+        }
     return list;
 }
 
@@ -231,12 +242,13 @@ nlohmann::json GameSession::Dump() const {
                    {"fallInterval", gm->FallInterval()}};
     d["boss"] = Boss();
     d["soldiers"] = gm->SoldierCount();
-    d["screens"] = Screens();
+    d["screens"] = Screens(*world_);
     d["tips"] = UIManager::Instance()->TipsOnScreen();
     d["music"] = audio_->MusicName();
     nlohmann::json effects = nlohmann::json::array();
     for (auto& e : audio_->Effects()) effects.push_back({{"frame", e.frame}, {"name", e.name}});
     d["effects"] = effects;
+    d["language"] = eng::text::Language();
     // The settings in force: the sound's and the player's others, as they are stored.
     nlohmann::json settings = AudioManager::Instance()->Settings().ToJson();
     const nlohmann::json others = options::Current().ToJson();

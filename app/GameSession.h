@@ -22,6 +22,7 @@ struct SessionConfig {
     std::string dataDir;        ///< the save record's folder; created when missing
     std::string assetDir;       ///< empty: the one FindAssetDir finds beside the program
     std::string ads = "watch";  ///< how the offline kit's videos end without a window (--ads)
+    std::string language;       ///< --lang: "zh", "en"; empty: the player's setting, else the environment's
     /// The game teaches a new player (the first wait and the hints): in a window, and headless with --teach.
     bool teach = false;
     /// Makes the world's ad kit (tests give a scripted one); empty: the offline kit.

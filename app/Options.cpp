@@ -61,6 +61,14 @@ bool Ads(Options& o, const std::string& v, std::string* error) {
     return true;
 }
 
+bool Language(Options& o, const std::string& v, std::string* error) {
+    const bool code =
+        v.size() >= 2 && v.size() <= 3 && std::all_of(v.begin(), v.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (!code) return *error = "takes a language code such as zh or en, not \"" + v + "\"", false;
+    o.language = v;
+    return true;
+}
+
 // The flags, in the order of --help. A row's error reason follows the flag's name ("--seed takes ...").
 const CommandLineFlag kFlags[] = {
     {"headless", nullptr, "no window and no sound device (the same game, for tests and replays)",
@@ -86,6 +94,8 @@ const CommandLineFlag kFlags[] = {
     {"teach", nullptr, "teach as a window does: a new player's first level waits and shows hints",
      Switch<&Options::teach>},
     {"ads", "MODE", "how rewarded videos end when no person is there: watch, skip, fail, nofill", Ads},
+    {"lang", "CODE", "the language of the texts for this run: zh or en (default: the one chosen, else the locale's)",
+     Language},
     {"help", nullptr, "this text", Switch<&Options::help>, 'h'},
     {"version", nullptr, "the version and the licences", Switch<&Options::version>},
 };

@@ -18,6 +18,7 @@ struct Options {
     std::string dumpFile;
     std::string screenshotFile;
     std::string ads = "watch";
+    std::string language;  ///< --lang: a language code ("zh", "en"); empty: the setting or the environment
     int shotWidth = 540, shotHeight = 1170;
     bool autoplay = false;
     bool teach = false;

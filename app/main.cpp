@@ -1,10 +1,12 @@
 // The velkaro program: the window and its frame loop, or the same game headless.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 
+#include "app/AssetDir.h"
 #include "app/FrameReport.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
@@ -14,7 +16,9 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/res/Resources.h"
 #include "engine/text/Text.h"
+#include "framework/Language.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/PageRun.h"
 #endif
@@ -31,9 +35,17 @@ int Fail(const std::string& msg) {
 // A second game on a data folder in use: a window tells the player in a box of its own, as a desktop
 // program does; a headless run has the line on stderr alone.
 int RefuseSecondGame(const Options& opt, const std::string& why) {
+    // The box speaks the language the game would have (--lang, else the environment's; the store is the
+    // other game's).
+    std::string ignored;
+    if (auto assets = FindAssetDir(opt.assetDir, &ignored)) {
+        eng::Resources res(*assets);
+        language::Use(language::Choose(opt.language, nullptr, language::Shipped(res)), res);
+    }
     if (!opt.headless)
         SDL_ShowSimpleMessageBox(
             SDL_MESSAGEBOX_INFORMATION, "Velkaro",
+            // box: - (a box of the desktop's own, which fits its text)
             eng::text::Tr("方块勇士已经在运行：同一份存档只能由一个游戏使用。请回到已打开的游戏窗口。").c_str(),
             nullptr);
     return Fail(why);
@@ -82,6 +94,15 @@ int main(int argc, char** argv) {
     cfg.dataDir = *dataDir;
     cfg.assetDir = inputs->assetDir;
     cfg.ads = opt.ads;
+    cfg.language = opt.language;
+    if (!opt.language.empty()) {
+        const std::vector<std::string> shipped = language::Shipped(eng::Resources(inputs->assetDir));
+        if (std::find(shipped.begin(), shipped.end(), opt.language) == shipped.end()) {
+            std::string known;
+            for (const std::string& code : shipped) known += (known.empty() ? "" : ", ") + code;
+            return Fail("--lang " + opt.language + ": this game speaks " + known);
+        }
+    }
     // A window teaches a new player; a headless run only when asked, so every script replays as it was.
     // The computer player and a script need no teaching: an autoplayed or scripted window (or page)
     // plays at once, as a headless run does.

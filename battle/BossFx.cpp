@@ -16,6 +16,7 @@
 #include "engine/fx/CameraShake.h"
 #include "engine/fx/Motion.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/Text.h"
 #include "engine/tween/Tween.h"
 #include "framework/AudioManager.h"
 #include "framework/Defines.h"
@@ -76,19 +77,31 @@ float BlowTime(const eng::Animator* ani) {
 }  // namespace
 
 const char* BossFx::IntentName(AttackType type) {
-    // Short names of our own, from what each boss does.
+    // Short names of our own, from what each boss does: source texts, looked up where shown.
+    using eng::text::N_;
     switch (type) {
-        case AttackType::DeleteOne: return "重砸";
-        case AttackType::RockHit: return "巨拳";
-        case AttackType::FireBullet: return "火球";
-        case AttackType::Throw: return "投石";
-        case AttackType::RandomFire: return "火焰";
-        case AttackType::Change: return "幻术";
-        case AttackType::Sword: return "剑劈";
-        case AttackType::RowRock: return "石化";
-        case AttackType::ChangeLight: return "巨浪";
-        case AttackType::DeleteTwo: return "交叉斩";
-        case AttackType::FallStone: return "落石";
+        // box: MainUI boss/intent
+        case AttackType::DeleteOne: return N_("重砸");
+        // box: MainUI boss/intent
+        case AttackType::RockHit: return N_("巨拳");
+        // box: MainUI boss/intent
+        case AttackType::FireBullet: return N_("火球");
+        // box: MainUI boss/intent
+        case AttackType::Throw: return N_("投石");
+        // box: MainUI boss/intent
+        case AttackType::RandomFire: return N_("火焰");
+        // box: MainUI boss/intent
+        case AttackType::Change: return N_("幻术");
+        // box: MainUI boss/intent
+        case AttackType::Sword: return N_("剑劈");
+        // box: MainUI boss/intent
+        case AttackType::RowRock: return N_("石化");
+        // box: MainUI boss/intent
+        case AttackType::ChangeLight: return N_("巨浪");
+        // box: MainUI boss/intent
+        case AttackType::DeleteTwo: return N_("交叉斩");
+        // box: MainUI boss/intent
+        case AttackType::FallStone: return N_("落石");
         case AttackType::None: return "";
     }
     return "";

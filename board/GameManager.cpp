@@ -12,6 +12,7 @@
 #include "engine/core/Checked.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
 #include "framework/AudioManager.h"
 #include "framework/Defines.h"
 #include "framework/EventMgr.h"
@@ -293,7 +294,15 @@ void GameManager::ShowClear(const std::vector<int>& rows, const rules::Grid& bef
     if (BoardFx* fx = BoardFx::Of()) fx->LinesCleared(rows, before);
     hud::PunchScore();
     // Our own names for two, three and four rows at once.
-    static const char* const kBanners[] = {"双消", "三消", "四消"};
+    using eng::text::N_;
+    static const char* const kBanners[] = {
+        // box: Banner
+        N_("双消"),
+        // box: Banner
+        N_("三消"),
+        // box: Banner
+        N_("四消"),
+    };
     static constexpr eng::Color kColours[] = {{0.55f, 1, 0.75f, 1}, {1, 0.78f, 0.3f, 1}, {1, 0.45f, 0.85f, 1}};
     const size_t n = rows.size();
     if (n < 2 || n > 4) return;

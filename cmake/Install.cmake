@@ -9,6 +9,7 @@
 #   share/icons/hicolor/256x256/apps/<id>.png    the same, drawn by svg-png at build time
 #   share/metainfo/<id>.metainfo.xml             AppStream: what software centres show
 #   share/man/man6/velkaro.6.gz                  the manual page
+#   share/man/zh_CN/man6/velkaro.6.gz            the same in Chinese
 #   share/doc/velkaro/copyright, changelog.gz    the licences (machine-readable) and CHANGELOG.md
 #   share/lintian/overrides/velkaro              lintian's notes on the game's data, each explained
 set(VELKARO_APP_ID org.velkaro.Velkaro)
@@ -27,6 +28,7 @@ endif()
 configure_file(dist/velkaro.desktop.in ${dist_out}/${VELKARO_APP_ID}.desktop @ONLY)
 configure_file(dist/metainfo.xml.in ${dist_out}/${VELKARO_APP_ID}.metainfo.xml @ONLY)
 configure_file(dist/velkaro.6.in ${dist_out}/velkaro.6 @ONLY)
+configure_file(dist/velkaro.zh_CN.6.in ${dist_out}/zh_CN/velkaro.6 @ONLY)
 
 # The PNG icon is drawn from the committed SVG at build time by the game's own SVG reader, so the two
 # never drift apart and no rasterizer beyond the game's libraries is needed.
@@ -39,6 +41,10 @@ add_custom_command(OUTPUT ${dist_out}/velkaro.6.gz
   COMMAND gzip -9 -n -c ${dist_out}/velkaro.6 > ${dist_out}/velkaro.6.gz
   DEPENDS ${dist_out}/velkaro.6
   COMMENT "Compressing the manual page")
+add_custom_command(OUTPUT ${dist_out}/zh_CN/velkaro.6.gz
+  COMMAND gzip -9 -n -c ${dist_out}/zh_CN/velkaro.6 > ${dist_out}/zh_CN/velkaro.6.gz
+  DEPENDS ${dist_out}/zh_CN/velkaro.6
+  COMMENT "Compressing the Chinese manual page")
 set(package_docs ${CMAKE_SOURCE_DIR}/cmake/package-docs)
 add_custom_command(OUTPUT ${dist_out}/copyright
   COMMAND ${package_docs} copyright ${CMAKE_SOURCE_DIR}/dist/copyright.in ${CMAKE_SOURCE_DIR}/LICENSES
@@ -52,7 +58,7 @@ add_custom_command(OUTPUT ${dist_out}/changelog.gz
   DEPENDS ${package_docs} ${CMAKE_SOURCE_DIR}/CHANGELOG.md
   COMMENT "Writing the package's changelog" VERBATIM)
 add_custom_target(velkaro_dist ALL DEPENDS ${dist_out}/${VELKARO_APP_ID}.png ${dist_out}/velkaro.6.gz
-                  ${dist_out}/copyright ${dist_out}/changelog.gz)
+                  ${dist_out}/copyright ${dist_out}/changelog.gz ${dist_out}/zh_CN/velkaro.6.gz)
 target_link_libraries(svg-png PRIVATE SDL2_image::SDL2_image SDL2::SDL2)
 
 install(TARGETS velkaro RUNTIME DESTINATION ${VELKARO_INSTALL_BINDIR})
@@ -74,6 +80,7 @@ install(FILES dist/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/s
 install(FILES ${dist_out}/${VELKARO_APP_ID}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${dist_out}/${VELKARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${dist_out}/velkaro.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${dist_out}/zh_CN/velkaro.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man6)
 install(FILES ${dist_out}/copyright ${dist_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velkaro)
 # What lintian says of the package's data that is meant so, each with its reason.
 install(FILES dist/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velkaro)
@@ -87,8 +94,8 @@ set(CPACK_PACKAGE_CONTACT ${VELKARO_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-block puzzle joined to a boss fight")
 set(CPACK_PACKAGE_DESCRIPTION "Pieces of seven shapes fall on a board of 15 rows by 10 columns; every row you
 complete turns into ten soldiers who run at the boss beside the board. The boss
-hits back with one of eleven attacks; beat it and the next one waits. All of
-the game's text is Chinese.")
+hits back with one of eleven attacks; beat it and the next one waits. The
+game speaks Chinese and English.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

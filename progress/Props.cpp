@@ -156,11 +156,26 @@ bool UseHammer() {
 }
 
 constexpr PropInfo kProps[] = {
-    {PropKind::Bomb, eng::text::N_("炸弹"), eng::text::N_("炸弹可炸掉最底下3排"), "Icon/powerIcon1", UseBomb},
-    {PropKind::Freeze, eng::text::N_("冰冻"), eng::text::N_("冰冻可阻止BOSS使用技能3次"), "Icon/powerIcon2", UseFreeze},
-    {PropKind::Slow, eng::text::N_("减速"), eng::text::N_("减速可降低下落速度"), "Icon/powerIcon3", UseSlow},
-    {PropKind::Hammer, eng::text::N_("锤子"), eng::text::N_("锤子可敲掉场面上的所有障碍物"), "Icon/powerIcon4",
-     UseHammer},
+    {PropKind::Bomb,
+     // box: TipUI Text
+     eng::text::N_("炸弹"),
+     // box: TipUI Text
+     eng::text::N_("炸弹可炸掉最底下3排"), "Icon/powerIcon1", UseBomb},
+    {PropKind::Freeze,
+     // box: TipUI Text
+     eng::text::N_("冰冻"),
+     // box: TipUI Text
+     eng::text::N_("冰冻可阻止BOSS使用技能3次"), "Icon/powerIcon2", UseFreeze},
+    {PropKind::Slow,
+     // box: TipUI Text
+     eng::text::N_("减速"),
+     // box: TipUI Text
+     eng::text::N_("减速可降低下落速度"), "Icon/powerIcon3", UseSlow},
+    {PropKind::Hammer,
+     // box: TipUI Text
+     eng::text::N_("锤子"),
+     // box: TipUI Text
+     eng::text::N_("锤子可敲掉场面上的所有障碍物"), "Icon/powerIcon4", UseHammer},
 };
 
 }  // namespace

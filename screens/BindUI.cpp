@@ -22,13 +22,21 @@ std::string Cell(eng::Action a, bool pad, size_t slot) {
 std::string BindUI::KeyLabel(eng::Key k) {
     using K = eng::Key;
     switch (k) {
+        // box: BindUI bg/content/left/key0/Text
         case K::Space: return Tr("空格");
+        // box: BindUI bg/content/left/key0/Text
         case K::Left: return Tr("方向左");
+        // box: BindUI bg/content/left/key0/Text
         case K::Right: return Tr("方向右");
+        // box: BindUI bg/content/left/key0/Text
         case K::Up: return Tr("方向上");
+        // box: BindUI bg/content/left/key0/Text
         case K::Down: return Tr("方向下");
+        // box: BindUI bg/content/left/key0/Text
         case K::Return: return Tr("回车");
+        // box: BindUI bg/content/left/key0/Text
         case K::KpEnter: return "KP" + Tr("回车");
+        // box: BindUI bg/content/left/key0/Text
         case K::Backspace: return Tr("退格");
         case K::Escape: return "Esc";
         default: return eng::KeyName(k);
@@ -38,9 +46,13 @@ std::string BindUI::KeyLabel(eng::Key k) {
 std::string BindUI::ButtonLabel(eng::PadButton b) {
     using B = eng::PadButton;
     switch (b) {
+        // box: BindUI bg/content/left/key0/Text
         case B::DpUp: return Tr("十字上");
+        // box: BindUI bg/content/left/key0/Text
         case B::DpDown: return Tr("十字下");
+        // box: BindUI bg/content/left/key0/Text
         case B::DpLeft: return Tr("十字左");
+        // box: BindUI bg/content/left/key0/Text
         case B::DpRight: return Tr("十字右");
         case B::LeftShoulder: return "LB";
         case B::RightShoulder: return "RB";
@@ -121,6 +133,7 @@ void BindUI::Update(float) {
             const eng::Key k = eng::Key(i);
             if (!in.GetKeyDown(k)) continue;
             if (eng::Bindings::Reserved(k)) {
+                // box: TipUI Text
                 hud::Tip(Tr("这个键留给游戏自己用"), hud::TipKind::Refusal);
                 return;
             }
@@ -147,17 +160,22 @@ void BindUI::Refresh() {
             return wait_ && wait_->action == a && wait_->pad == pad && wait_->slot == s;
         };
         for (size_t s = 0; s < of.keys.size(); ++s)
+            // box: BindUI bg/content/left/key0/Text
             SetText(Cell(a, false, s) + "/Text", waiting(false, s) ? Tr("请按键")
                                                  : of.keys[s]      ? KeyLabel(*of.keys[s])
                                                                    : "-");
         for (size_t s = 0; s < of.buttons.size(); ++s)
+            // box: BindUI bg/content/left/key0/Text
             SetText(Cell(a, true, s) + "/Text", waiting(true, s) ? Tr("请按键")
                                                 : of.buttons[s]  ? ButtonLabel(*of.buttons[s])
                                                                  : "-");
     }
     if (auto* hint = Find<eng::Text>(std::string(kContent) + "hint")) {
-        hint->text = !wait_       ? Tr("点一个格子，再按下要用的键")
+        // box: BindUI bg/content/hint
+        hint->text = !wait_ ? Tr("点一个格子，再按下要用的键")
+                     // box: BindUI bg/content/hint
                      : wait_->pad ? Tr("按下手柄按钮（键盘 Esc 取消）")
+                                  // box: BindUI bg/content/hint
                                   : Tr("按下键盘按键（手柄 B 取消）");
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Numbers.h"
+#include "engine/text/Text.h"
 
 std::string FormatPowerSeconds(float power) { return eng::GeneralText(power); }
 
@@ -15,9 +16,11 @@ void EnemyDesUI::Awake() {
 }
 
 void EnemyDesUI::Init(const EnemyData& data) {
-    SetText("content/title/nameTxt", data.ChineseName);
-    SetText("content/hpTxt", "血量:" + std::to_string(data.Hp));
-    SetText("content/powerTxt", "冷却:" + FormatPowerSeconds(data.Power) + "s");
-    SetText("content/des/Text", data.Des);
+    SetText("content/title/nameTxt", eng::text::Say(data.ChineseName));
+    // box: EnemyDesUI content/hpTxt
+    SetText("content/hpTxt", eng::text::Say("血量:{0}", {std::to_string(data.Hp)}));
+    // box: EnemyDesUI content/powerTxt
+    SetText("content/powerTxt", eng::text::Say("冷却:{0}s", {FormatPowerSeconds(data.Power)}));
+    SetText("content/des/Text", eng::text::Say(data.Des));
     if (auto* icon = Find<eng::Image>("content/kuang/icon")) icon->SetSprite("Icon/" + data.Name);
 }

@@ -1,4 +1,5 @@
 #include "screens/EnemyUI.h"
+#include "engine/text/Text.h"
 #include "screens/ScreenLinks.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ void EnemyUI::Awake() {
 void EnemyUI::BuildGallery() {
     RoleManaager* role = RoleManaager::Instance();
     if (!role) return;
-    SetText("pericycleTxt", std::to_string(role->Pericycle->Value()) + "周目");
+    // box: EnemyUI pericycleTxt
+    SetText("pericycleTxt", eng::text::Say("{0}周目", {std::to_string(role->Pericycle->Value())}));
     eng::GameObject* content = Find("content");
     eng::GameObject* item = Find("content/item");
     if (!content || !item || !world().resources) return;
@@ -56,7 +58,7 @@ void EnemyUI::BuildGallery() {
                 icon->color = eng::Color::White();
             }
         if (eng::GameObject* label = badge->Find("nameTxt"))
-            if (auto* text = label->GetComponent<eng::Text>()) text->text = data.ChineseName;
+            if (auto* text = label->GetComponent<eng::Text>()) text->Show(eng::text::Say(data.ChineseName));
         AddFocus(badge);
         if (auto* button = badge->GetComponent<eng::Button>())
             button->AddListener([this, data] {
@@ -68,12 +70,14 @@ void EnemyUI::BuildGallery() {
 }
 
 void EnemyUI::SetLogin() {
-    SetText("btnReturn/Text", "开始游戏");
+    // box: EnemyUI btnReturn/Text
+    SetText("btnReturn/Text", eng::text::Say("开始游戏"));
     cb = [] { screen_links::StartLevel(false); };
 }
 
 void EnemyUI::SetMain(bool _continue) {
-    SetText("btnReturn/Text", "返回游戏");
+    // box: EnemyUI btnReturn/Text
+    SetText("btnReturn/Text", eng::text::Say("返回游戏"));
     // Opened from play, the gallery holds the level still while it is open and lets go on closing.
     if (_continue) {
         HoldLevel(PauseHolder::Gallery);

@@ -1,5 +1,6 @@
 #include "screens/Hud.h"
 
+#include "engine/text/Text.h"
 #include "screens/ControllerUI.h"
 #include "screens/LossUI.h"
 #include "screens/MainUI.h"
@@ -42,8 +43,10 @@ void PauseWhileAway() {
     if (MainUI* m = Main()) m->PauseWhileAway();
 }
 
-void Tip(const std::string& msg, TipKind kind) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowTip(msg, kind);
+void Tip(std::string_view source, TipKind kind) { Tip(eng::text::Say(source), kind); }
+
+void Tip(eng::text::Phrase phrase, TipKind kind) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowTip(std::move(phrase), kind);
 }
 
 void Intent(const std::string& name, eng::Vec3 where) {
@@ -66,8 +69,8 @@ void PunchScore() {
     if (MainUI* m = Main()) m->PunchScore();
 }
 
-void Banner(const std::string& text, eng::Color color, eng::Vec3 where) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowBanner(text, color, where);
+void Banner(std::string_view source, eng::Color color, eng::Vec3 where) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowBanner(eng::text::Say(source), color, where);
 }
 
 void OpenControls() {

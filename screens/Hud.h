@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/text/Text.h"
 
 /// The game's way to the screens: the HUD's updates, the tips, and the screens over the board that a
 /// level opens and closes. Each goes through `UIManager`; without one, the first call logs it and
@@ -19,8 +20,9 @@ void UpdateTetrisIcon(int type, int rotate);
 void UpdateScore();
 /// What a tip tells: news, something done, or something refused (each looks different).
 enum class TipKind { Info, Success, Refusal };
-/// A line of text that rises and fades away.
-void Tip(const std::string& msg, TipKind kind = TipKind::Info);
+/// A line of text that rises and fades away: `source` looked up in the catalogue (a phrase as it is).
+void Tip(std::string_view source, TipKind kind = TipKind::Info);
+void Tip(eng::text::Phrase phrase, TipKind kind = TipKind::Info);
 /// Closes the HUD's pause panel and its banner, letting go of the panel's hold on the level.
 void ClosePausePanel();
 /// The player has left the game (the window lost its focus or was minimised, the page was hidden): a
@@ -40,8 +42,8 @@ void DrainPower();
 /// The score and the big score swell and settle back: a clear has just raised them.
 void PunchScore();
 /// A big word over the board, centred on the world point `where`: it springs in and fades out within
-/// a second, over everything but the tips.
-void Banner(const std::string& text, eng::Color color, eng::Vec3 where);
+/// a second, over everything but the tips; `source` is looked up in the catalogue.
+void Banner(std::string_view source, eng::Color color, eng::Vec3 where);
 
 /// Opens the on-screen controls ("ControllerUI").
 void OpenControls();

@@ -2,8 +2,10 @@
 
 #include "board/GameManager.h"
 #include "engine/core/World.h"
+#include "engine/text/Text.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
+#include "screens/LanguagePicker.h"
 #include "screens/MainUI.h"
 #include "screens/MsgUI.h"
 #include "screens/OptionsUI.h"
@@ -21,7 +23,12 @@ void LoginUI::Awake() {
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
     OnButton("bg/optionsBtn", [this] { onOptionsBtn(); });
     SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn", "bg/optionsBtn"});
-    if (auto* role = RoleManaager::Instance(); role && role->HasSaveData()) SetText("bg/startBtn/Text", "继续游戏");
+    // The language, in the top corner where a player who reads no Chinese looks first.
+    if (auto* picker = LanguagePicker::Attach(world(), Find("bg"), {262, 1140}))
+        for (eng::GameObject* b : picker->Buttons()) AddFocus(b);
+    if (auto* role = RoleManaager::Instance(); role && role->HasSaveData())
+        // box: LoginUI bg/startBtn/Text
+        SetText("bg/startBtn/Text", eng::text::Say("继续游戏"));
 }
 
 void LoginUI::onStartBtn() {
@@ -59,7 +66,8 @@ void LoginUI::onClearBtn() {
     MsgUI* dialog = ui ? ui->ShowUI<MsgUI>("MsgUI") : nullptr;
     if (!dialog) return;
     dialog->Init(
-        "是否清档？",
+        // box: MsgUI bg/content/des
+        eng::text::Say("是否清档？"),
         [] {
             RoleManaager* role = RoleManaager::Instance();
             role->Init();

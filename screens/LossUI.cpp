@@ -47,7 +47,8 @@ void LossUI::Update(float) {
 
 void LossUI::InitReward(int _goldNum) {
     if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
-    SetText("bg/score", "得分：" + std::to_string(RoleManaager::Instance()->Score->Value()));
+    // box: LossUI bg/score
+    SetText("bg/score", eng::text::Say("得分：{0}", {std::to_string(RoleManaager::Instance()->Score->Value())}));
     SetText("bg/grid/gold/Num", std::to_string(_goldNum));
     ShowAdvice();
 }
@@ -56,10 +57,12 @@ void LossUI::ShowAdvice() {
     // A new player's first defeat says why it came; whoever can buy an upgrade is pointed at it.
     std::string advice;
     if (Teacher* teacher = Teacher::Of(world()); teacher && teacher->TakeFirstDefeat())
+        // box: LossUI bg/hint
         advice = Tr("怪物一关比一关强：血更多，出招更快");
     const bool upgrade = CanBuyUpgrade();
     if (upgrade) {
         if (!advice.empty()) advice += '\n';
+        // box: LossUI bg/hint
         advice += Tr("金币够升级勇士了：点上面的勇士强化");
     }
     if (eng::GameObject* hint = Find("bg/hint")) hint->SetActive(!advice.empty());

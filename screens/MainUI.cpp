@@ -22,6 +22,7 @@
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
+#include "screens/LanguagePicker.h"
 #include "screens/LoginUI.h"
 #include "screens/OptionsUI.h"
 #include "screens/ScreenLinks.h"
@@ -34,6 +35,10 @@ constexpr float kPowerTravel = 530;  // canvas units the marker rides from empty
 const char* const kPieceIcons[] = {"icon_block/Block_T",       "icon_block/Block_I", "icon_block/Block_O",
                                    "icon_block/Block_Z",       "icon_block/Block_L", "icon_block/Block_Z_Mirror",
                                    "icon_block/Block_L_Mirror"};
+
+// The language the boss's caption was shown in: the boss's name inside it is looked up with the sentence,
+// so a change of language shows both again (the one HUD there is at a time).
+uint64_t captionLanguage = 0;
 
 // Keys of the observers: the same handler name for the same HUD is one registration.
 constexpr std::string_view kWatchNames[6] = {"UpdateGold",  "UpdateScore", "UpdateProp1",
@@ -56,9 +61,13 @@ void MainUI::Awake() {
     SetFocus({"bg/content/btnReturn", "bg/content/btnAtlas", "bg/content/btnStrengthen", "bg/content/btnSound",
               "bg/content/btnHome", "bg/content/btnQuit"},
              "bg/content/btnReturn");
+    // The language, under the pause panel: every text of the paused level changes at once.
+    if (auto* picker = LanguagePicker::Attach(world(), Find("bg"), {0, -730}))
+        for (eng::GameObject* b : picker->Buttons()) AddFocus(b);
 
     RoleManaager* role = RoleManaager::Instance();
-    SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
+    // box: MainUI up/label/levelTxt
+    SetText("up/label/levelTxt", eng::text::Say("level:{0}", {std::to_string(role->Level())}));
     SetText("up/scoreTxt", std::to_string(role->Score->Value()));
 
     hpImg = Find<eng::Image>("up/bossHp/fill");
@@ -120,8 +129,10 @@ void MainUI::Show() {
 void MainUI::UpdateLevel() {
     auto* role = RoleManaager::Instance();
     if (role) {
-        SetText("up/label/pericycleTxt", std::to_string(role->Pericycle->Value()) + "周目");
-        SetText("up/label/levelTxt", "level:" + std::to_string(role->Level()));
+        // box: MainUI up/label/pericycleTxt
+        SetText("up/label/pericycleTxt", eng::text::Say("{0}周目", {std::to_string(role->Pericycle->Value())}));
+        // box: MainUI up/label/levelTxt
+        SetText("up/label/levelTxt", eng::text::Say("level:{0}", {std::to_string(role->Level())}));
     }
     if (hpImg) hpImg->fillAmount = 1;
     if (hpGhost) hpGhost->fillAmount = 1;
@@ -138,7 +149,9 @@ void MainUI::UpdateLevel() {
     if (role && role->Level() >= 1 && size_t(role->Level()) <= role->enemyDataArr.size()) {
         const EnemyData& boss = role->GetEnemyDataByLevel();
         // The boss's name stands over its hit points.
-        SetText("up/hpCaption", eng::text::Trf("{0}的血量", {boss.ChineseName}));
+        // box: MainUI up/hpCaption
+        SetText("up/hpCaption", eng::text::Say("{0}的血量", {eng::text::Tr(boss.ChineseName)}));
+        captionLanguage = eng::text::Generation();
         if (hpTxt) {
             const std::string h = std::to_string(boss.Hp);
             hpTxt->text = h + "/" + h;
@@ -232,9 +245,9 @@ void MainUI::ShowIntent(const std::string& name, eng::Vec3 where) {
         return;
     }
     auto* label = intent->GetComponent<eng::Text>();
-    if (!intent->ActiveSelf() || (label && label->text != name)) {
+    if (!intent->ActiveSelf() || (label && label->text != eng::text::Tr(name))) {
         if (label) {
-            label->text = name;
+            label->Show(eng::text::Say(name));
             // In the warnings' colours, which a palette sets.
             label->color = Warnings().intent;
             label->outline = Warnings().intentEdge;
@@ -302,7 +315,10 @@ void MainUI::PunchScore() {
     }
 }
 
-void MainUI::UpdateScore(int value) { SetText("up/score/Text", "得分：" + std::to_string(value)); }
+void MainUI::UpdateScore(int value) {
+    // box: MainUI up/score/Text
+    SetText("up/score/Text", eng::text::Say("得分：{0}", {std::to_string(value)}));
+}
 
 void MainUI::UpdateGold(int value) { SetText("up/Gold/Text", std::to_string(value)); }
 
@@ -342,7 +358,9 @@ void MainUI::onBtnProp(eng::GameObject* obj, const eng::PointerEventData&) {
             if (!r) return;
             if (PropertyElement<int>* c = r->PropCount(index)) c->SetValue(eng::SaturatingAdd(c->Value(), 1));
             r->Save();
-            hud::Tip("获得道具：" + RoleManaager::getPropName(index), hud::TipKind::Success);
+            // box: TipUI Text
+            hud::Tip(eng::text::Say("获得道具：{0}", {eng::text::Tr(RoleManaager::getPropName(index))}),
+                     hud::TipKind::Success);
         },
         [] { hud::Tip("看完广告才能获得奖励", hud::TipKind::Refusal); });
 }
@@ -439,6 +457,14 @@ void MainUI::FollowNumbers() {
 void MainUI::Update(float) {
     FollowHpGhost();
     FollowNumbers();
+    if (captionLanguage != eng::text::Generation()) {
+        captionLanguage = eng::text::Generation();
+        RoleManaager* role = RoleManaager::Instance();
+        if (role && role->Level() >= 1 && size_t(role->Level()) <= role->enemyDataArr.size())
+            // box: MainUI up/hpCaption
+            SetText("up/hpCaption",
+                    eng::text::Say("{0}的血量", {eng::text::Tr(role->GetEnemyDataByLevel().ChineseName)}));
+    }
     // As in any desktop game, Escape (or a pad's Start) pauses and resumes; only over a level in play,
     // and not while another screen lies over the HUD.
     if (!world().input().actions().Pressed(eng::Action::Pause)) return;

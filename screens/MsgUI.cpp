@@ -1,12 +1,13 @@
 #include "screens/MsgUI.h"
+#include "engine/text/Text.h"
 
 void MsgUI::Awake() {
     // The pad starts on the harmless answer: a second press of A must not clear anyone's progress.
     SetFocus({"bg/content/noBtn", "bg/content/okBtn"}, "bg/content/noBtn");
 }
 
-void MsgUI::Init(const std::string& msg, std::function<void()> cb1, std::function<void()> cb2) {
-    SetText("bg/content/des", msg);
+void MsgUI::Init(eng::text::Phrase msg, std::function<void()> cb1, std::function<void()> cb2) {
+    SetText("bg/content/des", std::move(msg));
     okAction = std::move(cb1);
     noAction = std::move(cb2);
 }

@@ -6,6 +6,7 @@
 #include "engine/text/Text.h"
 #include "framework/SettingsManager.h"
 #include "screens/BindUI.h"
+#include "screens/LanguagePicker.h"
 #include "screens/SoundUI.h"
 #include "screens/UIManager.h"
 
@@ -34,7 +35,9 @@ constexpr const char* kRows = "bg/content/";
 
 std::string OptionsUI::MotionText(MotionLevel m) {
     switch (m) {
+        // box: OptionsUI bg/content/shake/value/Text
         case MotionLevel::Full: return Tr("完整");
+        // box: OptionsUI bg/content/shake/value/Text
         case MotionLevel::Reduced: return Tr("减弱");
         default: return Tr("关闭");
     }
@@ -70,8 +73,11 @@ void OptionsUI::Awake() {
          {"bind", "sound", "moveDelay", "moveRepeat", "softDropDelay", "softDropRepeat", "shake", "flash", "particles"})
         focus.push_back(std::string(kRows) + name + "/value");
     const std::string back = std::string(kRows) + "btnReturn";
-    focus.push_back(back);
     SetFocus(focus, back);
+    // The language row holds one button per shipped language, each named in its own language.
+    if (auto* picker = LanguagePicker::Attach(world(), Find(std::string(kRows) + "lang"), {200, 0}))
+        for (eng::GameObject* b : picker->Buttons()) AddFocus(b);
+    AddFocus(Find(back));
     Refresh();
 }
 
@@ -92,8 +98,11 @@ void OptionsUI::Refresh() {
     auto value = [this](const char* name, const std::string& text) {
         SetText(std::string(kRows) + name + "/value/Text", text);
     };
+    // box: OptionsUI bg/content/moveDelay/value/Text
     auto ms = [](int v) { return Trf("{0} 毫秒", {std::to_string(v)}); };
+    // box: OptionsUI bg/content/bind/value/Text
     value("bind", Tr("修改"));
+    // box: OptionsUI bg/content/sound/value/Text
     value("sound", Tr("调整"));
     value("moveDelay", ms(shown_.move.delay));
     value("moveRepeat", ms(shown_.move.repeat));

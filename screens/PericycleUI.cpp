@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/text/Text.h"
 #include "progress/RoleManaager.h"
 
 void PericycleUI::Awake() {
@@ -10,10 +11,14 @@ void PericycleUI::Awake() {
     // is closed.
     HoldLevel(PauseHolder::CycleNotice);
     if (auto* role = RoleManaager::Instance())
-        SetText("bg/content/title", std::to_string(role->Pericycle->Value()) + "周目");
-    SetText("bg/content/desc/dropSpeed", "方块下落速度<color=#008000ff>+10%</color>");
-    SetText("bg/content/desc/skillSpeed", "怪物施法速度<color=#008000ff>+10%</color>");
-    SetText("bg/content/desc/hp", "怪物基础血量<color=#008000ff>+100%</color>");
+        // box: PericycleUI bg/content/title
+        SetText("bg/content/title", eng::text::Say("{0}周目", {std::to_string(role->Pericycle->Value())}));
+    // box: PericycleUI bg/content/desc/dropSpeed
+    SetText("bg/content/desc/dropSpeed", eng::text::Say("方块下落速度<color=#008000ff>+10%</color>"));
+    // box: PericycleUI bg/content/desc/skillSpeed
+    SetText("bg/content/desc/skillSpeed", eng::text::Say("怪物施法速度<color=#008000ff>+10%</color>"));
+    // box: PericycleUI bg/content/desc/hp
+    SetText("bg/content/desc/hp", eng::text::Say("怪物基础血量<color=#008000ff>+100%</color>"));
 }
 
 void PericycleUI::AddEvent() {

@@ -1,6 +1,7 @@
 #include "screens/Register.h"
 
 #include "engine/res/Resources.h"
+#include "screens/LanguagePicker.h"
 #include "screens/UIEventTrigger.h"
 #include "screens/UIManager.h"
 
@@ -8,4 +9,5 @@ void RegisterScreensComponents() {
     auto& r = eng::ComponentRegistry::Get();
     r.Register<UIManager>("UIManager");
     r.Register<UIEventTrigger>("UIEventTrigger");
+    r.Register<LanguagePicker>("LanguagePicker");
 }

@@ -19,7 +19,7 @@ void SoundUI::Awake() {
     OnButton("bg/content/btnTeach", [this] {
         PlaySound("btn");
         ReplayTeaching(world());
-        hud::Tip(eng::text::Tr("下一关开始时重新教学"), hud::TipKind::Success);
+        hud::Tip("下一关开始时重新教学", hud::TipKind::Success);
     });
     OnButton("bg/content/btnReturn", [this] {
         PlaySound("btn");
@@ -74,5 +74,10 @@ void SoundUI::Refresh() {
     };
     row("bg/content/music", shown_.music);
     row("bg/content/effects", shown_.effects);
-    SetText("bg/content/btnMute/Text", shown_.muted ? "静音：开" : "静音：关");
+    if (shown_.muted)
+        // box: SoundUI bg/content/btnMute/Text
+        SetText("bg/content/btnMute/Text", eng::text::Say("静音：开"));
+    else
+        // box: SoundUI bg/content/btnMute/Text
+        SetText("bg/content/btnMute/Text", eng::text::Say("静音：关"));
 }

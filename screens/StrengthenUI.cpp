@@ -7,6 +7,7 @@
 
 #include "ads/SDKManager.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
 #include "progress/GameConfig.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
@@ -60,7 +61,9 @@ void StrengthenUI::InitMsg() {
     const bool highest = lv >= GameConfig::Instance()->getSoldierMaxLv();
     auto fill = [this](const std::string& panel, const GameConfigData::RowPtr& row) {
         if (!row) return;
-        SetText(panel + "/Text", "攻击力：" + Cell(row, "Attack"));
+        // box: StrengthenUI bg/grid/old/Text
+        // box: StrengthenUI bg/grid/next/Text
+        SetText(panel + "/Text", eng::text::Say("攻击力：{0}", {Cell(row, "Attack")}));
         if (auto* icon = Find<eng::Image>(panel + "/icon")) icon->SetSprite("Icon/" + Cell(row, "Resources"));
     };
     // The current panel is filled at the highest level too: after the last upgrade it would otherwise

@@ -56,10 +56,13 @@ void Teacher::OnDestroy() {
 std::string Teacher::ControlsText(PlayDevice device) {
     switch (device) {
         case PlayDevice::Keyboard:
+            // box: HintUI Text 760x330
             return Tr("左右方向键或 A、D：移动\n上方向键、W 或空格：旋转\n下方向键或 S：直落\n按任意键开始");
         case PlayDevice::Pad:
+            // box: HintUI Text 760x330
             return Tr("十字键或左摇杆：左右移动\nA：旋转　按住 X：慢降\nB 或十字键下：直落\n按任意键开始");
         case PlayDevice::Touch:
+            // box: HintUI Text 760x330
             return Tr("按住左右箭头：移动\n绿色按钮：旋转　向下箭头：慢降\n双箭头：直落\n点任意按钮开始");
     }
     return "";
@@ -207,16 +210,20 @@ void Teacher::ShowNext() {
     std::string icon;
     std::string text;
     if (name == "row") {
+        // box: HintUI Text
         text = Tr("消满一行，这一行就变成十名勇士，冲过去攻击怪物");
     } else if (name == "charge") {
+        // box: HintUI Text
         text = Tr("上方的怪物能量条在涨：涨满时怪物就会出招");
     } else if (name == "blow") {
         Enemy* e = Boss();
         if (!e) return;
-        text = Trf("{0}的招式：{1}", {e->data.ChineseName, Tr(BossFx::IntentName(e->attackType))}) + "\n" +
+        // box: HintUI Text
+        text = Trf("{0}的招式：{1}", {Tr(e->data.ChineseName), Tr(BossFx::IntentName(e->attackType))}) + "\n" +
                Tr(e->data.Des);
         icon = "Icon/" + e->data.Name;
     } else if (name == "upgrade") {
+        // box: HintUI Text
         text = Tr("金币够升级勇士了：点右上角的勇士强化，勇士越强，伤害越高");
     } else {
         return;

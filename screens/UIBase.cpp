@@ -4,6 +4,7 @@
 #include "board/GameManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/text/Text.h"
 #include "framework/AudioManager.h"
 #include "screens/UIManager.h"
 
@@ -114,6 +115,13 @@ void UIBase::AfterRewardVideo(std::function<void()> watched, std::function<void(
             watched();
         },
         std::move(refused));
+}
+
+void UIBase::SetText(const std::string& path, eng::text::Phrase phrase) {
+    if (auto* t = Find<eng::Text>(path))
+        t->Show(std::move(phrase));
+    else if (missingTexts_.insert(path).second)
+        eng::log::Error(gameObject().Name() + ": no label \"" + path + "\"");
 }
 
 void UIBase::SetFocus(const std::vector<std::string>& paths, const std::string& back, bool frames) {

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/text/Text.h"
 #include "engine/ui/Ui.h"
 #include "screens/UIEventTrigger.h"
 
@@ -68,8 +69,12 @@ protected:
     void RemoveHandlers();
     /// Adds a click listener to the Button at `path`; false (logged) when there is none.
     bool OnButton(const std::string& path, std::function<void()> fn);
-    /// Sets the label at `path`; a path with no label is logged once per screen and path.
+    /// Sets the label at `path`, to `text` as it is (a number, a name); a path with no label is logged
+    /// once per screen and path.
     void SetText(const std::string& path, const std::string& text);
+    /// Shows `phrase` in the label at `path`, in the language in force and again in another when the
+    /// language changes (eng::Text::Show).
+    void SetText(const std::string& path, eng::text::Phrase phrase);
     /// Asks for a rewarded video (nothing without an ad manager). Its outcome comes from the ad pump
     /// frames later, when the player may have gone on: `watched` runs only if the screen is still there
     /// and not leaving by then; `refused` (may be empty) runs when the video was not watched to the end.

@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
+#include "engine/text/Text.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "framework/Defines.h"
@@ -115,13 +116,13 @@ void UIManager::CloseAllUI() {
     }
 }
 
-void UIManager::ShowTip(const std::string& msg, hud::TipKind kind) {
+void UIManager::ShowTip(eng::text::Phrase msg, hud::TipKind kind) {
     eng::GameObject* tip = Build("UI/TipUI", dynamicParentTf);
     if (!tip) return;
     eng::GameObject* label = tip->Find("Text");
     auto* text = label ? label->GetComponent<eng::Text>() : nullptr;
     auto* panel = tip->GetComponent<eng::Image>();
-    if (text) text->text = msg;
+    if (text) text->Show(std::move(msg));
     auto* rt = tip->GetComponent<eng::RectTransform>();
     PruneTips();
     int slot = 0;
@@ -230,12 +231,12 @@ void UIManager::ShowTxt(const std::string& msg, eng::Color color, eng::Vec3 pos)
     world().Destroy(obj, 1.2f);
 }
 
-void UIManager::ShowBanner(const std::string& text, eng::Color color, eng::Vec3 pos) {
+void UIManager::ShowBanner(eng::text::Phrase text, eng::Color color, eng::Vec3 pos) {
     eng::GameObject* obj = Build("UI/Banner", canvasTf);
     if (!obj) return;
     auto* label = obj->GetComponent<eng::Text>();
     if (label) {
-        label->text = text;
+        label->Show(std::move(text));
         label->color = color;
     }
     eng::Vec2 at = WorldToCanvas(pos);

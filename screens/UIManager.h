@@ -55,12 +55,16 @@ public:
     void CloseAllUI();
     /// A line of text that rises and fades away within 1.2 s; a success shows green and springs in, a
     /// refusal shows red and shakes its head.
-    void ShowTip(const std::string& msg, hud::TipKind kind = hud::TipKind::Info);
+    void ShowTip(eng::text::Phrase msg, hud::TipKind kind = hud::TipKind::Info);
+    /// As above, for a source text.
+    void ShowTip(std::string_view source, hud::TipKind kind = hud::TipKind::Info) {
+        ShowTip(eng::text::Say(source), kind);
+    }
     /// A floating coloured text at a world position.
     void ShowTxt(const std::string& msg, eng::Color color, eng::Vec3 pos);
     /// A big word ("UI/Banner") centred on a world position: it springs in, rises a little and fades out
     /// within 0.9 s. Drawn over the screens open now.
-    void ShowBanner(const std::string& text, eng::Color color, eng::Vec3 pos);
+    void ShowBanner(eng::text::Phrase text, eng::Color color, eng::Vec3 pos);
     /// Texts of the tips on screen now, oldest first (for the dump and tests).
     std::vector<std::string> TipsOnScreen() const;
     /// The tips on screen now, oldest first.

@@ -8,6 +8,7 @@
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "engine/core/World.h"
+#include "engine/text/Text.h"
 #include "engine/tween/Tween.h"
 #include "framework/AudioManager.h"
 #include "progress/RoleManaager.h"
@@ -38,7 +39,8 @@ void WinUI::RemoveEvent() { RemoveHandlers(); }
 
 void WinUI::InitReward(int _goldNum, int _propIndex) {
     if (auto* bg = Find<eng::RectTransform>("bg")) ui_tween::AnchorY(bg, 0, 0.5f, eng::Ease::OutBack);
-    SetText("bg/score", "得分：" + std::to_string(RoleManaager::Instance()->Score->Value()));
+    // box: WinUI bg/score
+    SetText("bg/score", eng::text::Say("得分：{0}", {std::to_string(RoleManaager::Instance()->Score->Value())}));
     CountUp("bg/grid/gold/Num", _goldNum);
     // The level's music gives way to a fanfare of our own.
     sound::StopMusic();

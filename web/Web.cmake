@@ -26,7 +26,7 @@ set(VELKARO_WEB_FONT "${CMAKE_BINARY_DIR}/font/NotoSansCJKsc-game.otf")
 add_compile_definitions(VELKARO_FONT_FILE="/fonts/NotoSansCJKsc-game.otf")
 
 file(GLOB_RECURSE VELKARO_WEB_TEXTS CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/*.json ${CMAKE_SOURCE_DIR}/assets/*.txt
+  ${CMAKE_SOURCE_DIR}/assets/*.json ${CMAKE_SOURCE_DIR}/assets/*.txt ${CMAKE_SOURCE_DIR}/po/*.po
   ${CMAKE_SOURCE_DIR}/framework/*.cpp ${CMAKE_SOURCE_DIR}/board/*.cpp ${CMAKE_SOURCE_DIR}/battle/*.cpp
   ${CMAKE_SOURCE_DIR}/progress/*.cpp ${CMAKE_SOURCE_DIR}/screens/*.cpp ${CMAKE_SOURCE_DIR}/ads/*.cpp
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/framework/*.h

@@ -2,6 +2,12 @@
 // the game (hiding the page pauses it, saves reach the browser's storage, the state dump for tests).
 
 Module.preRun = Module.preRun || [];
+// The browser's languages are the game's environment: "en-US, de" reads as LANGUAGE=en_US:de, which the
+// game takes as it takes the desktop's locale until the player chooses a language.
+Module.preRun.push(function () {
+  var languages = (Module.languages || []).filter(function (l) { return /^[A-Za-z]{2,3}([-_][A-Za-z0-9]+)*$/.test(l); });
+  if (languages.length) ENV.LANGUAGE = languages.map(function (l) { return l.replace(/-/g, '_'); }).join(':');
+});
 
 // The store's file is also kept in the page's localStorage, written at once (synchronously) at every
 // save: IndexedDB's write is asynchronous, and a reload or a closed tab right after a save (a level

@@ -97,9 +97,15 @@ const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 // Each page opens in a browser context of its own, so that no save of another check reaches it; the
 // reload check reloads within one.
-async function openPage(query) {
+// The page's browser speaks `languages` (navigator.languages): Chinese unless a check asks otherwise, so
+// that the game matches the desktop's runs in the tests' C locale.
+async function openPage(query, languages = ['zh-CN', 'zh']) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.evaluateOnNewDocument((langs) => {
+    Object.defineProperty(navigator, 'languages', { get: () => langs });
+    Object.defineProperty(navigator, 'language', { get: () => langs[0] });
+  }, languages);
   page.on('console', (m) => { if (m.type() === 'error') console.log(`  page: ${m.text()}`); });
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
   await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
@@ -189,6 +195,37 @@ await check('the title is drawn, and a click on the start button starts a level'
   await page.screenshot({ path: path.join(outDir, 'title.png') });
   await startLevel(page);
   await page.screenshot({ path: path.join(outDir, 'level.png') });
+  await page.browserContext().close();
+});
+
+await check('in a browser that speaks en-US the page and the game speak English, on a phone too', async () => {
+  const page = await openPage(`?seed=${SEED}`, ['en-US', 'en']);
+  assert(await page.evaluate(() => document.documentElement.lang) === 'en', 'the page is not marked English');
+  assert(await page.evaluate(() => document.getElementById('status').textContent) === 'Loading…',
+    'the loading text is not English');
+  await sleep(1000);
+  let d = await dump(page);
+  assert(d.language === 'en', `the game speaks ${d.language}`);
+  const cjk = /[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]/;
+  const chinese = (dd) => dd.screens.flatMap((sc) => Object.entries(sc.texts)
+    .filter(([k, v]) => !k.includes('language/zh/') && cjk.test(v)).map(([k, v]) => `${sc.name}/${k}: ${v}`));
+  assert(chinese(d).length === 0, `Chinese on the English title: ${chinese(d).join('; ')}`);
+  await page.screenshot({ path: path.join(outDir, 'title-en.png') });
+  await page.setViewport({ width: 390, height: 844 });
+  await sleep(300);
+  await page.screenshot({ path: path.join(outDir, 'title-en-390x844.png') });
+  await startLevel(page);
+  await clickWidget(page, 'MainUI/right/btnStop');
+  await waitFor(page, 'the pause panel', () => Module.velkaroDump().flow.pausedBy.includes('panel'));
+  d = await dump(page);
+  assert(chinese(d).length === 0, `Chinese on the English pause panel: ${chinese(d).join('; ')}`);
+  await page.screenshot({ path: path.join(outDir, 'pause-en-390x844.png') });
+  // The picker turns the page's game to Chinese at once, the paused level where it was.
+  await clickWidget(page, 'MainUI/bg/language/zh');
+  await waitFor(page, 'Chinese', () => Module.velkaroDump().language === 'zh');
+  const after = await dump(page);
+  assert(JSON.stringify(after.board) === JSON.stringify(d.board), 'the board moved as the language changed');
+  assert(after.screens.find((sc) => sc.name === 'MainUI').texts['bg/content/title'] === '暂停', 'the panel is not Chinese');
   await page.browserContext().close();
 });
 

@@ -11,14 +11,22 @@ namespace eng {
 
 namespace {
 
+using text::N_;
+using text::Say;
+
+// The kit's messages are source texts of the catalogue, looked up where the game shows them.
 constexpr int kShowFailedCode = 1001;
-constexpr const char* kShowFailedMsg = "广告展示失败";
+// box: TipUI Text
+constexpr const char* kShowFailedMsg = N_("广告展示失败");
 constexpr int kNothingCachedCode = 1002;
-constexpr const char* kNothingCachedMsg = "没有可展示的广告";
+// box: TipUI Text
+constexpr const char* kNothingCachedMsg = N_("没有可展示的广告");
 constexpr int kAlreadyShowingCode = 1003;
-constexpr const char* kAlreadyShowingMsg = "广告正在展示";
+// box: TipUI Text
+constexpr const char* kAlreadyShowingMsg = N_("广告正在展示");
 constexpr int kNoFillCode = 2001;
-constexpr const char* kNoFillMsg = "无填充";
+// box: TipUI Text
+constexpr const char* kNoFillMsg = N_("无填充");
 constexpr int kBars = 7;
 
 RectTransform* AddRect(World& w, GameObject* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
@@ -40,10 +48,10 @@ Image* AddImage(GameObject& o, Color c, bool raycast) {
     return img;
 }
 
-Text* AddLabel(World& w, GameObject* parent, const std::string& text, float size, Color c) {
+Text* AddLabel(World& w, GameObject* parent, text::Phrase phrase, float size, Color c) {
     RectTransform* rt = AddRect(w, parent, "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* t = rt->gameObject().AddComponent<Text>();
-    t->text = text;
+    t->Show(std::move(phrase));
     t->fontSize = size;
     t->color = c;
     return t;
@@ -229,25 +237,28 @@ void OfflineAdKit::BuildOverlay() {
         }
         RectTransform* caption =
             AddRect(w, &bg->gameObject(), "caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -260}, {1000, 100});
-        AddLabel(w, &caption->gameObject(), "看完视频即可获得奖励", 52, {0.9f, 0.9f, 0.9f, 1});
+        // box: AdKitCanvas video/caption/Text
+        AddLabel(w, &caption->gameObject(), Say("看完视频即可获得奖励"), 52, {0.9f, 0.9f, 0.9f, 1});
 
         RectTransform* count =
             AddRect(w, &bg->gameObject(), "countdown", {0, 1}, {0, 1}, {0, 1}, {50, -90}, {360, 100});
         AddImage(count->gameObject(), {0.2f, 0.2f, 0.2f, 0.8f}, false);
-        countdown_ = AddLabel(w, &count->gameObject(), "", 52, Color::White());
+        countdown_ = AddLabel(w, &count->gameObject(), {}, 52, Color::White());
 
-        auto button = [&](const char* name, const char* label, Color c, bool watched) {
+        auto button = [&](const char* name, text::Phrase label, Color c, bool watched) {
             RectTransform* rt = AddRect(w, &bg->gameObject(), name, {1, 1}, {1, 1}, {1, 1}, {-50, -90}, {220, 100});
             AddImage(rt->gameObject(), c, true);
-            AddLabel(w, &rt->gameObject(), label, 52, Color::White());
+            AddLabel(w, &rt->gameObject(), std::move(label), 52, Color::White());
             rt->gameObject().AddComponent<Button>()->AddListener([self, watched] {
                 if (auto link = self.lock())
                     if (*link) static_cast<OfflineAdKit*>(*link)->EndVideo(watched);
             });
             return &rt->gameObject();
         };
-        skip_ = button("skip", "跳过", {0.35f, 0.35f, 0.35f, 0.9f}, false);
-        close_ = button("close", "关闭", {0.15f, 0.55f, 0.25f, 0.95f}, true);
+        // box: AdKitCanvas video/skip/Text
+        skip_ = button("skip", Say("跳过"), {0.35f, 0.35f, 0.35f, 0.9f}, false);
+        // box: AdKitCanvas video/close/Text
+        close_ = button("close", Say("关闭"), {0.15f, 0.55f, 0.25f, 0.95f}, true);
         // By game controller: A presses whichever of the two shows, B skips.
         auto* focus = bg->gameObject().AddComponent<FocusScope>();
         focus->Add(skip_.Get());
@@ -272,7 +283,8 @@ void OfflineAdKit::ShowBannerStrip(bool shown) {
     World& w = world();
     RectTransform* rt = AddRect(w, CanvasRoot(), "banner", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {600, 90});
     AddImage(rt->gameObject(), {0.96f, 0.84f, 0.32f, 1}, true);
-    AddLabel(w, &rt->gameObject(), "广告", 48, {0.25f, 0.18f, 0.05f, 1});
+    // box: AdKitCanvas banner/Text
+    AddLabel(w, &rt->gameObject(), Say("广告"), 48, {0.25f, 0.18f, 0.05f, 1});
     std::weak_ptr<AdKit*> self = Link();
     rt->gameObject().AddComponent<Button>()->AddListener([self] {
         auto link = self.lock();
@@ -288,7 +300,9 @@ void OfflineAdKit::Advance() {
     const double elapsed = world().Time() - showStart_;
     const double left = double(kVideoSeconds) - elapsed;
     const int shownSeconds = std::max(0, int(std::ceil(left - 1e-6)));
-    if (Text* t = countdown_.Get()) t->text = "广告 " + std::to_string(shownSeconds) + " 秒";
+    if (Text* t = countdown_.Get())
+        // box: AdKitCanvas video/countdown/Text
+        t->Show(text::SayN("广告 {0} 秒", "广告 {0} 秒", shownSeconds, {std::to_string(shownSeconds)}));
     const bool done = shownSeconds == 0;
     if (done && !countdownDone_) {
         countdownDone_ = true;

@@ -25,7 +25,7 @@ public:
         watch,   ///< watched: reward verified and closed 5 s after the show
         skip,    ///< skipped 1 s after the show, then closed
         fail,    ///< the show fails at once (code 1001)
-        nofill,  ///< every load fails (code 2001 "无填充")
+        nofill,  ///< every load fails (code 2001, "no fill")
     };
     /// "watch", "skip", "fail" or "nofill"; nullopt for anything else.
     static std::optional<HeadlessOutcome> OutcomeFromName(std::string_view name);

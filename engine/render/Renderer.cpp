@@ -718,6 +718,9 @@ void SdlRenderer::ListText(const Text& text, const UiPlacement& p, const Canvas&
     if (px < 2) return;
     const Rect& r = p.rect;
     int wrap = r.w > 0 ? int(std::floor(r.w * pxPerUnit + 0.5f)) : 0;
+    // A label too long for its box (a longer language) is drawn smaller until it fits.
+    const int boxH = int(std::floor(r.h * pxPerUnit + 0.5f));
+    if (TextCache::Fit fit = text_->FitIn(text.text, px, wrap, boxH, uint64_t(now_)); fit.px > 0) px = fit.px;
     const TextCache::Layout* layout = text_->Get(text.text, px, wrap, uint64_t(now_));
     if (!layout || layout->lines.empty()) return;
     TextCache::Look look;

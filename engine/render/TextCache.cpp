@@ -236,6 +236,26 @@ const TextCache::Layout* TextCache::Get(std::string_view text, int px, int wrapP
     return &it->second;
 }
 
+TextCache::Fit TextCache::FitIn(std::string_view text, int px, int boxW, int boxH, uint64_t frame) {
+    if (px < 2) return {};
+    const Layout* l = Get(text, px, boxW, frame);
+    if (!l) return {};
+    // The lines the box holds at the label's own size (one at least): a smaller size may make the text
+    // narrower, never more lines than its box was made for.
+    const int lines = l->lineSkip > 0 ? std::max(1, (boxH - l->height) / l->lineSkip + 1) : 1;
+    auto fits = [&](const Layout& f) { return (boxW <= 0 || f.widest <= boxW + 1) && int(f.lines.size()) <= lines; };
+    if (fits(*l)) return {px, true};
+    const int smallest = std::max(2, int(std::floor(float(px) * kMinFitScale)));
+    // Down in steps of about 4 %, so a label takes few layouts to place.
+    const int step = std::max(1, px / 25);
+    for (int p = px - step; p >= smallest; p -= step) {
+        const Layout* s = Get(text, p, boxW, frame);
+        if (!s) return {};
+        if (fits(*s)) return {p, true};
+    }
+    return {smallest, false};
+}
+
 void TextCache::Evict(uint64_t frame, uint64_t keepFrames) {
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (it->second.lastUsed + keepFrames < frame) {

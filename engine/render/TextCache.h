@@ -84,6 +84,19 @@ public:
     /// The label laid out at `px` pixels per em, wrapped at `wrapPx` (0: no wrapping); nullptr when
     /// the font cannot be opened. `frame` marks the entry as used.
     const Layout* Get(std::string_view text, int px, int wrapPx, uint64_t frame);
+    /// How a label sits in its box: the size it is drawn at and whether it fits there.
+    struct Fit {
+        int px = 0;
+        bool fits = false;
+    };
+    /// The smallest share of its size a label is shrunk to so that it fits its box.
+    static constexpr float kMinFitScale = 0.75f;
+    /// The size a label of `px` pixels per em is drawn at in a box of `boxW` x `boxH` pixels (wrapped at
+    /// `boxW`, 0: not wrapped): `px` when it fits, else the largest smaller size down to `px` x
+    /// kMinFitScale at which it does, else that smallest size, not fitting. A label fits when none of
+    /// its lines is wider than the box and it has no more lines than the box holds at `px` (one at least).
+    /// `px` 0 or no font: {0, false}.
+    Fit FitIn(std::string_view text, int px, int boxW, int boxH, uint64_t frame);
     /// The label rendered in `look` (its layout as Get gives it); nullptr when it cannot be.
     const Label* Render(std::string_view text, int px, int wrapPx, const Look& look, uint64_t frame);
     /// The label's texture, made from its picture on the first call; nullptr when it cannot be.

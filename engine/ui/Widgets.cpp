@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/RichText.h"
 
 namespace eng {
@@ -21,7 +22,7 @@ void Image::Load(const nlohmann::json& f) {
 void Image::SetSprite(std::string_view path) { sprite = SpriteOrPlaceholder(world(), path); }
 
 void Text::Load(const nlohmann::json& f) {
-    text = tmpl::String(f, "text", text);
+    if (auto it = f.find("text"); it != f.end() && it->is_string()) Show(text::Say(it->get<std::string>()));
     fontSize = tmpl::Float(f, "fontSize", fontSize);
     color = tmpl::Colour(f, "color", color);
     if (auto it = f.find("alignment"); it != f.end() && it->is_string()) {
@@ -51,6 +52,31 @@ void Text::Load(const nlohmann::json& f) {
     }
     raycastTarget = tmpl::Bool(f, "raycastTarget", raycastTarget);
     SetEnabled(tmpl::Bool(f, "enabled", enabled()));
+}
+
+void Text::Show(text::Phrase phrase) {
+    phrase_ = std::move(phrase);
+    text = phrase_.Shown();
+    shown_ = text;
+}
+
+void Text::ShowAgain() {
+    if (text != shown_ || phrase_.source.empty()) return;
+    text = phrase_.Shown();
+    shown_ = text;
+}
+
+namespace {
+void ShowAgainUnder(GameObject& obj) {
+    if (obj.IsDestroyed()) return;
+    for (auto& c : obj.Components())
+        if (auto* t = dynamic_cast<Text*>(c.get())) t->ShowAgain();
+    for (GameObject* ch : obj.Children()) ShowAgainUnder(*ch);
+}
+}  // namespace
+
+void ShowTextsAgain(World& world) {
+    for (GameObject* root : world.Roots()) ShowAgainUnder(*root);
 }
 
 std::string Text::PlainText() const {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/res/Resources.h"
+#include "engine/text/Text.h"
 #include "engine/ui/PointerDispatch.h"
 
 namespace eng {
@@ -38,7 +39,13 @@ public:
     Text() { updates_ = false; }
     std::string_view TypeName() const override { return "Text"; }
     void Load(const nlohmann::json& fields) override;
+    /// What the label shows now. Set directly, it is shown as it is until the next Show.
     std::string text;
+    /// Shows `phrase` in the language in force, and again in another when the language changes
+    /// (ShowTextsAgain). A layout's "text" is shown so, as the source text of the catalogue.
+    void Show(text::Phrase phrase);
+    /// Shows the label's phrase again in the language in force, unless the text was set directly since.
+    void ShowAgain();
     float fontSize = 48;
     Color color = Color::White();
     enum class HAlign { Left, Center, Right } hAlign = HAlign::Center;
@@ -48,7 +55,14 @@ public:
     bool raycastTarget = false;
     /// The text with colour tags removed (what a player reads).
     std::string PlainText() const;
+
+private:
+    text::Phrase phrase_;
+    std::string shown_;  // the text Show last made of phrase_
 };
+
+/// Every label of `world` shows its phrase again in the language in force (Text::ShowAgain).
+void ShowTextsAgain(World& world);
 
 /// A clickable widget. A click (press and release on it) calls every listener in the order added.
 /// While pressed, the Image on its own object draws at 0.85 grey. Field "interactable" (default true).

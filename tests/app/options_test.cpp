@@ -11,7 +11,7 @@ const std::map<std::string, std::string> kGoodValue = {
     {"seed", "7"},   {"data-dir", "/tmp/d"},  {"assets", "a"},
     {"frames", "5"}, {"input", "in.txt"},     {"record", "r.txt"},
     {"dump", "-"},   {"screenshot", "s.png"}, {"screenshot-size", "64x32"},
-    {"ads", "skip"},
+    {"ads", "skip"}, {"lang", "en"},
 };
 
 Options Parse(const std::vector<std::string>& args) {

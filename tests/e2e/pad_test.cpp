@@ -67,7 +67,7 @@ TEST(Pad, TheFocusCrossesTheTitlesButtonsAndAStartsTheLevel) {
         "15 pad down dpdown\n16 pad up dpdown\n"         //
         "20 pad axis lefty -0.8\n21 pad axis lefty 0\n"  // the stick goes up
         "25 pad down dpup\n26 pad up dpup\n"             //
-        "30 pad down dpup\n31 pad up dpup\n"             // round to the bottom
+        "30 pad down dpup\n31 pad up dpup\n"             // up to the language buttons
         "35 pad down dpdown\n36 pad up dpdown\n"         //
         "40 pad down a\n48 pad up a\n";                  // held a while: it starts the level and nothing more
     auto d = DumpsAt(script, {4, 7, 12, 17, 22, 27, 32, 37, 41, 60}, false);
@@ -80,7 +80,7 @@ TEST(Pad, TheFocusCrossesTheTitlesButtonsAndAStartsTheLevel) {
                  {17, "LoginUI/bg/setBtn"},
                  {22, "LoginUI/bg/enemyBtn"},
                  {27, "LoginUI/bg/startBtn"},
-                 {32, "LoginUI/bg/quitBtn"},
+                 {32, "LoginUI/bg/language/zh"},  // above the start button: the language buttons
                  {37, "LoginUI/bg/startBtn"}};
     for (const Want& w : wants)
         EXPECT_EQ(d[w.frame]["focus"], w.focus ? nlohmann::json(w.focus) : nlohmann::json(nullptr)) << w.frame;

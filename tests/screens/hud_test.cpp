@@ -267,7 +267,7 @@ TEST_F(Hud, EscapeOverAScreenResumesOnlyWhenTheScreenDoesNotCoverTheHud) {
     std::set<std::string> templates, named;
     for (const auto& f : std::filesystem::directory_iterator(std::string(VELKARO_ASSET_DIR) + "/UI"))
         if (f.path().extension() == ".json") templates.insert(f.path().stem().string());
-    for (const char* part : {"Banner", "HpTxt", "TipUI", "HintUI"}) templates.erase(part);
+    for (const char* part : {"Banner", "HpTxt", "TipUI", "HintUI", "LanguagePicker"}) templates.erase(part);
     for (const Row& r : rows) named.insert(r.name);
     EXPECT_EQ(named, templates) << "a screen without a row";
 

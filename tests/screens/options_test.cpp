@@ -58,6 +58,10 @@ TEST_F(Options, OpenedFromTheTitleAndThePausePanelEachValueStepsRoundItsChoices)
     EXPECT_EQ(options::Current(), PlayerSettings{}) << "each once round: the defaults again";
     Click(rows + "shake/value");
     EXPECT_EQ(options::Current().shake, MotionLevel::Reduced) << "in force at once";
+    Click(rows + "lang/language/en");
+    EXPECT_EQ(TextAt(rows + "title"), "Settings") << "the language row switches at once";
+    Click(rows + "lang/language/zh");
+    EXPECT_EQ(TextAt(rows + "title"), "设置");
     Click(rows + "btnReturn");
     EXPECT_EQ(ui().GetUI<OptionsUI>("OptionsUI"), nullptr);
 
