@@ -24,12 +24,11 @@ std::string ExportText(eng::World& world) {
     const SaveData record = RoleManaager::Instance() ? RoleManaager::Instance()->Snapshot() : SaveData{};
     nlohmann::json settings = world.prefs ? world.prefs->GetValue(SoundSettings::kPrefsKey) : nlohmann::json();
     if (!settings.is_object()) settings = nlohmann::json::object();
-    // In this order, the record's members as the record writes them: a file a player can read.
-    nlohmann::ordered_json file;
-    file[kVersionKey] = kVersion;
-    file["record"] = nlohmann::ordered_json::parse(record.ToJson());
-    file["settings"] = nlohmann::ordered_json::parse(settings.dump());
-    return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // A file a player can read: one member a line, the record's members in the order the record writes
+    // them, the settings as stored.
+    return std::string("{\n  \"") + kVersionKey + "\": " + std::to_string(kVersion) + ",\n  \"record\": " +
+           record.ToJson() + ",\n  \"settings\": " +
+           settings.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n}\n";
 }
 
 std::optional<SaveFile> Read(std::string_view text, std::string* error) {

@@ -16,10 +16,11 @@ endforeach()
 # browser that runs wasm tail calls also runs wasm exceptions.
 add_compile_options(-mtail-call -fwasm-exceptions)
 add_link_options(-mtail-call -fwasm-exceptions)
-# Built for size: the page's download is what a player waits for, and the game's steps are far from
-# taking a frame's time (the web preset is MinSizeRel, -Os; -Oz goes further, the linker's wasm-opt too).
-add_compile_options(-Oz)
-add_link_options(-Oz)
+# Built for size, the page's download being what a player waits for: the web preset is MinSizeRel (-Os;
+# -Oz saved 4 KB and made the first frame slower). The linker's wasm-opt runs at -O2: at -Os or -Oz it
+# made the libraries' hot loops (the art's rasteriser above all) two to three times slower, a third
+# more time to the first frame, for a wasm no smaller once gzipped.
+add_link_options(-O2)
 # The coroutine library here is still <experimental/coroutine> (engine/routine/Coroutine.h), and clang's
 # -Wall warns of a component method that shares the name of the template loader Load, where GCC's does
 # not (the names are the game's own).

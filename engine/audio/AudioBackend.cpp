@@ -295,7 +295,6 @@ void NullAudio::Advance(double seconds) {
 // MixerAudio
 
 namespace {
-constexpr int kMusicChannel = 0;
 constexpr int kStartChannels = 16;
 // The mixer runs in the format the game's sounds are made in (16-bit mono at 22050 Hz, tools/gen-sounds),
 // so a sound loads as a copy rather than through SDL's resampler (a quarter of a second for the title
@@ -315,7 +314,6 @@ MixerAudio::MixerAudio() {
         open_ = OpenDevice(&openWarning_, &openError_);
         if (open_) {
             mix_->AllocateChannels(kStartChannels);
-            mix_->ReserveChannels(1);  // channel 0 is the music's: effects never land on it
             Uint16 format = 0;
             mix_->QuerySpec(&frequency_, &format, &channels_);
             bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
@@ -328,7 +326,9 @@ MixerAudio::MixerAudio() {
 
 bool MixerAudio::Settle(bool wait) const {
     if (settled_) return true;
-    if (!wait && !Done(opener_)) return false;
+    // With no thread of its own the opening would run here, on the game's first step: it waits for the
+    // step after the first frame (a page cannot sound before the player's first touch anyway).
+    if (!wait && (!Done(opener_) || (advances_ < 2 && Deferred(opener_)))) return false;
     opener_.get();
     settled_ = true;
     // Nothing has played yet: the volumes set meanwhile are the channels' before the first sound.
@@ -381,6 +381,8 @@ bool MixerAudio::OpenDevice(std::string* warning, std::string* error) {
 MixerAudio::~MixerAudio() {
     Settle(true);
     if (open_) {
+        mix_->HaltMusic();
+        music_.reset();
         mix_->HaltChannel(-1);
         ForgetClips();  // free our chunks while the mixer is still open
         mix_->CloseAudio();
@@ -391,15 +393,15 @@ MixerAudio::~MixerAudio() {
 int MixerAudio::ChannelCount() const { return Settle(true) && open_ ? mix_->AllocateChannels(-1) : 0; }
 
 std::shared_ptr<AudioClip> MixerAudio::Decode(const std::string& filePath) {
-    if (!Settle(false) || !open_) {
-        // The device is not open (yet): the length from the file's header, the samples when first played.
-        std::string why;
-        if (auto clip = ClipFromHeader(filePath, &why)) return clip;
-        if (!Settle(true) || !open_) {
-            log::Error("audio: " + why);
-            return nullptr;
-        }
+    // The length from the file's header, the same as a headless run's (the game times effects by it), and
+    // nothing decoded yet: a page's title music would otherwise be decoded whole before its first frame.
+    std::string why;
+    if (auto clip = ClipFromHeader(filePath, &why)) return clip;
+    if (!Settle(true) || !open_) {
+        log::Error("audio: " + why);
+        return nullptr;
     }
+    // A file of another kind, which the mixer may still know: measured by its samples.
     auto clip = std::make_shared<AudioClip>();
     clip->path = filePath;
     Mix_Chunk* chunk = ChunkOf(*clip);
@@ -438,12 +440,18 @@ void MixerAudio::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) {
         return;
     }
     if (!open_) return;
-    Mix_Chunk* chunk = ChunkOf(*clip);
-    if (!chunk) return;
-    // The music lives on a reserved channel rather than Mix_Music: no finished-hook on the audio thread,
-    // and the same loaded clips serve music and effects.
-    if (mix_->PlayChannelTimed(kMusicChannel, chunk, loop ? -1 : 0, -1) < 0) {
+    // Streamed from its file, decoded as it plays: a long track is never held decoded whole, and starts
+    // at once.
+    SDL_RWops* file = SDL_RWFromFile(clip->path.c_str(), "rb");
+    Mix_Music* music = file ? mix_->LoadMUS_RW(file, 1) : nullptr;
+    if (!music) {
         log::Warning("audio: cannot play music '" + clip->path + "': " + SDL_GetError());
+        return;
+    }
+    music_ = std::shared_ptr<Mix_Music>(music, mix_->FreeMusic);
+    if (mix_->PlayMusic(music, loop ? -1 : 1) < 0) {  // -1: without end; 1: one pass
+        log::Warning("audio: cannot play music '" + clip->path + "': " + SDL_GetError());
+        music_.reset();
         return;
     }
     musicPath_ = clip->path;
@@ -451,12 +459,13 @@ void MixerAudio::PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) {
 
 void MixerAudio::StopMusic() {
     waitingMusic_.reset();
-    if (settled_ && open_) mix_->HaltChannel(kMusicChannel);
+    if (settled_ && open_) mix_->HaltMusic();
+    music_.reset();
     musicPath_.clear();
 }
 
 bool MixerAudio::MusicPlaying() const {
-    return waitingMusic_ || (settled_ && open_ && mix_->Playing(kMusicChannel) != 0);
+    return waitingMusic_ || (settled_ && open_ && music_ && mix_->PlayingMusic() != 0);
 }
 
 int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
@@ -512,12 +521,12 @@ void MixerAudio::ApplyVolumes() {
 }
 
 void MixerAudio::SetChannelVolumes() const {
-    mix_->Volume(kMusicChannel, MixerVolume(musicVolume_));
-    for (int ch = kMusicChannel + 1; ch < mix_->AllocateChannels(-1); ++ch)
-        mix_->Volume(ch, MixerVolume(effectsVolume_));
+    mix_->VolumeMusic(MixerVolume(musicVolume_));
+    for (int ch = 0; ch < mix_->AllocateChannels(-1); ++ch) mix_->Volume(ch, MixerVolume(effectsVolume_));
 }
 
 void MixerAudio::Advance(double) {
+    if (advances_ < 2) ++advances_;
     if (waitingMusic_ && Settle(false)) {
         auto clip = std::move(waitingMusic_);
         PlayMusic(std::move(clip), waitingLoop_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace eng {
 
@@ -126,10 +127,13 @@ private:
 };
 
 /// SDL2_mixer on the system's sound device (or SDL's dummy driver when there is none).
-/// Music plays on a reserved mixer channel; effects take free channels, more are allocated when all are
-/// busy; each channel plays at its volume (the music's or the effects'). The device opens beside the game's start-up:
-/// until it is open, sounds load by their header (their samples when first played), music waits and starts as soon
-/// as it can, and effects are not heard.
+/// A clip's length is its file's header's, as the null backend reads it (WAV or Ogg Vorbis; any other file the
+/// mixer decodes is measured by decoding it). Music streams from its file through the mixer's music player,
+/// decoded as it plays; an effect's samples are decoded when it first plays, and effects take free mixer
+/// channels, more are allocated when all are busy. The device opens beside the game's start-up: until it is
+/// open, music waits and starts as soon as it can, and effects are not heard. Where there is no thread to
+/// open it beside (a web page), it opens at the end of the second step, after the first frame is drawn,
+/// unless something waits for it sooner.
 class MixerAudio final : public AudioBackend {
 public:
     /// Starts opening the device; it falls back in-process to SDL's dummy driver (one log line) when
@@ -143,7 +147,7 @@ public:
     bool IsOpen() const;
     /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), empty when not open. Waits too.
     std::string DriverName() const;
-    /// Mixer channels allocated now, the music channel included.
+    /// Mixer channels allocated now (the effects'; the music plays apart from them).
     int ChannelCount() const;
 
     void PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) override;
@@ -172,6 +176,7 @@ private:
     // Written by the opener before it is done, read once it is.
     mutable std::future<void> opener_;
     mutable bool settled_ = false;
+    int advances_ = 0;  // steps seen: an opening with no thread of its own waits for the second
     std::string openWarning_, openError_;
     bool open_ = false;
     const MixerLibrary* mix_ = nullptr;  // the mixer's functions, once the opener has loaded them
@@ -184,6 +189,7 @@ private:
     std::vector<int> channelVoice_;    // mixer channel -> voice id last started there (0: none)
     std::map<int, int> voiceChannel_;  // voice id -> mixer channel, for voices not yet replaced
     bool warnedFull_ = false;
+    std::shared_ptr<_Mix_Music> music_;        // the music streaming now (or last played), freed when replaced
     std::shared_ptr<AudioClip> waitingMusic_;  // asked for before the device was open
     bool waitingLoop_ = false;
     std::set<std::string> undecodable_;

@@ -13,13 +13,18 @@ const MixerLibrary* LoadMixer(std::string* error) {
             LATE_FUNCTION(CloseAudio, Mix_CloseAudio);
             LATE_FUNCTION(QuerySpec, Mix_QuerySpec);
             LATE_FUNCTION(AllocateChannels, Mix_AllocateChannels);
-            LATE_FUNCTION(ReserveChannels, Mix_ReserveChannels);
             LATE_FUNCTION(Volume, Mix_Volume);
             LATE_FUNCTION(LoadWAV_RW, Mix_LoadWAV_RW);
             LATE_FUNCTION(FreeChunk, Mix_FreeChunk);
             LATE_FUNCTION(PlayChannelTimed, Mix_PlayChannelTimed);
             LATE_FUNCTION(HaltChannel, Mix_HaltChannel);
             LATE_FUNCTION(Playing, Mix_Playing);
+            LATE_FUNCTION(LoadMUS_RW, Mix_LoadMUS_RW);
+            LATE_FUNCTION(FreeMusic, Mix_FreeMusic);
+            LATE_FUNCTION(PlayMusic, Mix_PlayMusic);
+            LATE_FUNCTION(HaltMusic, Mix_HaltMusic);
+            LATE_FUNCTION(PlayingMusic, Mix_PlayingMusic);
+            LATE_FUNCTION(VolumeMusic, Mix_VolumeMusic);
         },
         error);
 }

@@ -13,13 +13,18 @@ struct MixerLibrary {
     decltype(&Mix_CloseAudio) CloseAudio;
     decltype(&Mix_QuerySpec) QuerySpec;
     decltype(&Mix_AllocateChannels) AllocateChannels;
-    decltype(&Mix_ReserveChannels) ReserveChannels;
     decltype(&Mix_Volume) Volume;
     decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
     decltype(&Mix_FreeChunk) FreeChunk;
     decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
     decltype(&Mix_HaltChannel) HaltChannel;
     decltype(&Mix_Playing) Playing;
+    decltype(&Mix_LoadMUS_RW) LoadMUS_RW;
+    decltype(&Mix_FreeMusic) FreeMusic;
+    decltype(&Mix_PlayMusic) PlayMusic;
+    decltype(&Mix_HaltMusic) HaltMusic;
+    decltype(&Mix_PlayingMusic) PlayingMusic;
+    decltype(&Mix_VolumeMusic) VolumeMusic;
 };
 
 /// The mixer's functions, loaded on the first call (from any thread) and kept for the process; nullptr,

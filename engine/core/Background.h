@@ -22,6 +22,12 @@ auto Beside(F fn) -> std::future<decltype(fn())> {
 #endif
 }
 
+/// True when the work runs only when waited for (no thread to run it beside).
+template <class T>
+bool Deferred(const std::future<T>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::deferred;
+}
+
 /// True when the work is done, or would only run if waited for (it then runs now): waiting for it
 /// costs nothing more than doing it.
 template <class T>

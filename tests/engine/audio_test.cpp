@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -364,7 +365,7 @@ TEST_F(MixerTest, LoadsAndPlaysOverlappingEffectsAndMusic) {
     // More effects than the starting channels: the pool grows, nothing is cut off, the music keeps going.
     std::vector<int> voices;
     for (int i = 0; i < 40; ++i) voices.push_back(audio.PlayEffect(clip));
-    EXPECT_GE(audio.ChannelCount(), 41);
+    EXPECT_GE(audio.ChannelCount(), 40);
     for (size_t i = 0; i < voices.size(); ++i) {
         EXPECT_GT(voices[i], 0);
         if (i) {
@@ -413,13 +414,13 @@ TEST_F(MixerTest, VolumesActAtOnceOnTheMusicAndEveryEffectChannelAlsoNewOnes) {
     auto clip = audio.Load(Write("tone.wav", ToneWav(3.0)));
     ASSERT_NE(clip, nullptr);
     audio.PlayMusic(clip, true);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 4);     // the music's channel, while it plays
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);   // the music, while it plays
     for (int i = 0; i < 40; ++i) audio.PlayEffect(clip);  // more than the channels there were
-    for (int ch = 1; ch < audio.ChannelCount(); ++ch) EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2) << ch;
+    for (int ch = 0; ch < audio.ChannelCount(); ++ch) EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2) << ch;
     audio.SetVolumes(2.0f, std::nanf(""));
     EXPECT_FLOAT_EQ(audio.MusicVolume(), 1.0f);
     EXPECT_FLOAT_EQ(audio.EffectsVolume(), 0.0f);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
     EXPECT_EQ(Mix_Volume(7, -1), 0);
 }
 
@@ -445,13 +446,17 @@ TEST_F(MixerTest, MissingAndForeignClipsAreRefusedCleanly) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
-// The header reading of the null backend and SDL's decoder must agree on every shipped sound, or headless
-// runs would end effects at other times than the game does.
-TEST_F(MixerTest, ShippedSoundsHaveTheSameLengthInBothBackends) {
+// Both backends take a clip's length from its file's header: it must be the length of the samples SDL's
+// decoder gives for every shipped sound, or effects would end at other times than they are heard.
+TEST_F(MixerTest, ShippedSoundsHaveTheSameLengthInBothBackendsAsTheirDecodedSamples) {
     const fs::path sounds = fs::path(VELKARO_ASSET_DIR) / "Sounds";
     if (!fs::is_directory(sounds)) GTEST_SKIP() << "no " << sounds;
     MixerAudio mixer;
     if (!mixer.IsOpen()) GTEST_SKIP() << "SDL audio cannot start here, not even on the dummy driver";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    const double bytesPerSecond = double(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     NullAudio null;
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(sounds)) {
@@ -461,10 +466,32 @@ TEST_F(MixerTest, ShippedSoundsHaveTheSameLengthInBothBackends) {
         auto b = mixer.Load(entry.path().string());
         ASSERT_TRUE(a && b);
         EXPECT_GT(a->length, 0.02f);
-        EXPECT_NEAR(a->length, b->length, 0.002);
+        EXPECT_EQ(a->length, b->length);
+        Mix_Chunk* decoded = Mix_LoadWAV_RW(SDL_RWFromFile(entry.path().c_str(), "rb"), 1);
+        ASSERT_NE(decoded, nullptr) << SDL_GetError();
+        EXPECT_NEAR(a->length, decoded->alen / bytesPerSecond, 0.002);
+        Mix_FreeChunk(decoded);
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// Music streams from its file: a one-pass track ends by itself (its path kept), a looped one goes on.
+TEST_F(MixerTest, StreamedMusicEndsAfterOnePassOrLoops) {
+    MixerAudio audio;
+    if (!audio.IsOpen()) GTEST_SKIP() << "SDL audio cannot start here, not even on the dummy driver";
+    auto shortClip = audio.Load(Write("short.wav", ToneWav(0.05)));
+    ASSERT_NE(shortClip, nullptr);
+    audio.PlayMusic(shortClip, false);
+    EXPECT_TRUE(audio.MusicPlaying());
+    for (int i = 0; i < 200 && audio.MusicPlaying(); ++i) SDL_Delay(10);
+    EXPECT_FALSE(audio.MusicPlaying());
+    EXPECT_EQ(audio.MusicPath(), shortClip->path);  // kept after a one-pass track ends
+    audio.PlayMusic(shortClip, true);
+    SDL_Delay(200);
+    EXPECT_TRUE(audio.MusicPlaying());
+    audio.StopMusic();
+    EXPECT_FALSE(audio.MusicPlaying());
 }
 
 TEST_F(MixerTest, UnusableDriverFallsBackToDummyWithOneLogLine) {

@@ -1132,9 +1132,9 @@ std::vector<uint8_t> EncodeWav(const Buffer& samples, uint64_t seed) {
     return out;
 }
 
-// Variable bit rate at this quality (-0.1..1): 0.4 keeps the music and the effects as they sound in PCM
-// at this rate, at about a seventh of the bytes.
-constexpr float kVorbisQuality = 0.4f;
+// Variable bit rate at this quality (-0.1..1): 0.3 keeps the music and the effects clean at this rate
+// (about 44 kbit/s for the music), at about an eighth of the bytes of PCM.
+constexpr float kVorbisQuality = 0.3f;
 
 // Ogg Vorbis of the float samples themselves (no dither: the codec's own noise is far above it). The
 // last page's granule position is the exact number of samples, so a loop stays its length.
