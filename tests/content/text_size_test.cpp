@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.h"
+#include "engine/input/Pad.h"
+#include "screens/BindUI.h"
 #include "tests/content/Fit.h"
 
 namespace {
@@ -13,9 +16,6 @@ using namespace content;
 
 constexpr int kSmallestCapHeight = 16;
 const WindowSize kDefaultWindow{540, 1170};
-// Not yet: the bindings screen's grid (12 actions by 3 keys and 2 pad buttons, and their names) is drawn
-// smaller; it needs its own layout (a page for the keys and one for the pad) before it can be larger.
-const std::string kNotYet = "BindUI ";
 
 std::string Line(const DrawnSize& d) {
     return "[" + (d.language.empty() ? std::string("-") : d.language) + "] " + d.box + ": \"" + d.shown + "\" " +
@@ -28,12 +28,24 @@ TEST(TextSize, NoTextAtTheDefaultWindowHasCapitalsUnder16PxHigh) {
     std::sort(sizes.begin(), sizes.end(), [](auto& a, auto& b) { return a.capHeight < b.capHeight; });
     std::string small, smallest;
     for (size_t i = 0; i < sizes.size(); ++i) {
-        if (sizes[i].capHeight < kSmallestCapHeight && sizes[i].box.rfind(kNotYet, 0) != 0) small += Line(sizes[i]);
+        if (sizes[i].capHeight < kSmallestCapHeight) small += Line(sizes[i]);
         if (i < 5) smallest += Line(sizes[i]);
     }
     std::cout << "the smallest texts at " << kDefaultWindow.width << "x" << kDefaultWindow.height << " of "
               << sizes.size() << " measured:\n"
               << smallest;
+    EXPECT_TRUE(small.empty()) << small;
+}
+
+TEST(TextSize, EveryKeyAndPadButtonIsNamedOnItsBindingsCellAt16PxOrMore) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < size_t(eng::Key::Count); ++i) names.push_back(BindUI::KeyLabel(eng::Key(i)));
+    for (size_t i = 0; i < size_t(eng::PadButton::Count); ++i) names.push_back(BindUI::ButtonLabel(eng::PadButton(i)));
+    const auto sizes = DrawnSizesIn("BindUI bg/content/left/key0/Text", names, kDefaultWindow);
+    ASSERT_EQ(sizes.size(), names.size()) << "no cell there";
+    std::string small;
+    for (const DrawnSize& d : sizes)
+        if (d.capHeight < kSmallestCapHeight) small += Line(d);
     EXPECT_TRUE(small.empty()) << small;
 }
 
