@@ -18,6 +18,7 @@ TEST(StillTitle, SixHundredStepsOfTheSettledTitleDoNoWork) {
     SessionConfig cfg;
     cfg.seed = 3;
     cfg.dataDir = dir.path();
+    cfg.teach = true;  // as a window: the teacher waits on the title too
     GameSession session(cfg);
     for (int i = 0; i < 150; ++i) session.Step();  // the title's own animation is over after 78 steps
     eng::World& w = session.world();
@@ -43,6 +44,7 @@ TEST(WindowFrame, DrawsTheTitleAtOnceAndNothingOnceItHasSettled) {
     cfg.headless = false;
     cfg.seed = 3;
     cfg.dataDir = dir.path();
+    cfg.teach = true;
     {
         GameSession session(cfg);
         Runner run(session, *opt, {}, nullptr);
