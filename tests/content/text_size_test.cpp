@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <set>
+#include <tuple>
 
 #include "engine/input/Input.h"
 #include "engine/input/Pad.h"
@@ -25,14 +28,17 @@ std::string Line(const DrawnSize& d) {
 TEST(TextSize, NoTextAtTheDefaultWindowHasCapitalsUnder16PxHigh) {
     auto sizes = DrawnSizes(ShippedTexts(), 1.0f, {kDefaultWindow});
     ASSERT_FALSE(sizes.empty()) << "no label measured (the font or the template does not open)";
-    std::sort(sizes.begin(), sizes.end(), [](auto& a, auto& b) { return a.capHeight < b.capHeight; });
+    std::sort(sizes.begin(), sizes.end(),
+              [](auto& a, auto& b) { return std::tie(a.capHeight, a.px) < std::tie(b.capHeight, b.px); });
+    // The smallest of each language ("-": the texts the code makes, digits and key names).
     std::string small, smallest;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        if (sizes[i].capHeight < kSmallestCapHeight) small += Line(sizes[i]);
-        if (i < 5) smallest += Line(sizes[i]);
+    std::set<std::string> reported;
+    for (const DrawnSize& d : sizes) {
+        if (d.capHeight < kSmallestCapHeight) small += Line(d);
+        if (reported.insert(d.language).second) smallest += Line(d);
     }
-    std::cout << "the smallest texts at " << kDefaultWindow.width << "x" << kDefaultWindow.height << " of "
-              << sizes.size() << " measured:\n"
+    std::cout << "the smallest text of each language at " << kDefaultWindow.width << "x" << kDefaultWindow.height
+              << " (" << sizes.size() << " measured):\n"
               << smallest;
     EXPECT_TRUE(small.empty()) << small;
 }
