@@ -26,9 +26,9 @@ std::string ExportText(eng::World& world) {
     if (!settings.is_object()) settings = nlohmann::json::object();
     // A file a player can read: one member a line, the record's members in the order the record writes
     // them, the settings as stored.
-    return std::string("{\n  \"") + kVersionKey + "\": " + std::to_string(kVersion) + ",\n  \"record\": " +
-           record.ToJson() + ",\n  \"settings\": " +
-           settings.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n}\n";
+    return std::string("{\n  \"") + kVersionKey + "\": " + std::to_string(kVersion) +
+           ",\n  \"record\": " + record.ToJson() +
+           ",\n  \"settings\": " + settings.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n}\n";
 }
 
 std::optional<SaveFile> Read(std::string_view text, std::string* error) {
