@@ -173,7 +173,7 @@ TEST(Ciede2000, GivesSharmasPublishedDifferences) {
 struct Thing {
     std::string name;
     std::string meaning;  // things of one meaning may share their colour
-    std::string mark;     // things with distinct marks are told apart by them
+    std::string mark;     // things with distinct marks are told apart by them (a cell's: read from it)
     int row = 0, col = 0;
     Linear colour{};  // the frame's mean over the cell, the mark's corner left out
 };
@@ -186,10 +186,10 @@ protected:
     std::vector<Thing> Things() const {
         std::vector<Thing> things;
         for (int k = 0; k < kKindCount; ++k)
-            things.push_back({"settled kind " + std::to_string(k), "stack", "solid " + std::to_string(k), 14, k});
-        things.push_back({"falling piece", "falling", "hollow 0", 12, 0});
-        things.push_back({"rock", "rock", "rock", 14, 8});
-        things.push_back({"empty slot", "empty", "slot", 11, 4});
+            things.push_back({"settled kind " + std::to_string(k), "stack", "", 14, k});
+        things.push_back({"falling piece", "falling", "", 12, 0});
+        things.push_back({"rock", "rock", "", 14, 8});
+        things.push_back({"empty slot", "empty", "", 11, 4});
         things.push_back({"struck cell over a slot", "warning", "hatched", 10, 1});
         things.push_back({"struck cell over the stack", "warning", "hatched", 13, 2});
         things.push_back({"column over a slot", "warning", "chevrons", 6, 9});
@@ -221,8 +221,13 @@ protected:
         const eng::Camera* cam = eng::Camera::Main(*w);
         ASSERT_NE(cam, nullptr);
         for (Thing& t : things) {
+            const Block& cell = *map.blockArr[size_t(t.row)][size_t(t.col)];
+            // A cell's mark is what it draws: its picture and its kind's mark.
+            if (t.mark.empty())
+                t.mark = cell.sp->sprite->path + " " +
+                         (cell.mark->enabled() && cell.mark->sprite ? cell.mark->sprite->path : "");
             eng::Vec2 lo, hi;
-            ASSERT_TRUE(eng::SpriteBounds(*map.blockArr[size_t(t.row)][size_t(t.col)]->sp, &lo, &hi));
+            ASSERT_TRUE(eng::SpriteBounds(*cell.sp, &lo, &hi));
             const eng::Vec2 a = cam->WorldToScreen({lo.x, hi.y, 0}), b = cam->WorldToScreen({hi.x, lo.y, 0});
             const double sx = double(frame.w) / 1125, sy = double(frame.h) / 2436;
             Linear sum{0, 0, 0};
