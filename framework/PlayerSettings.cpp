@@ -145,6 +145,14 @@ PlayerSettings PlayerSettings::FromJson(const nlohmann::json& j, std::string* pr
         }
     }
     Named(j, "palette", kPaletteNames, s.palette, "the palette", problems);
+    if (auto it = j.find("textSize"); it != j.end()) {
+        const auto& sizes = PlayerSettings::kTextSizes;
+        if (it->is_number_integer() &&
+            std::find(std::begin(sizes), std::end(sizes), it->get<int64_t>()) != std::end(sizes))
+            s.textSize = int(it->get<int64_t>());
+        else
+            Add(problems, "the text size " + eng::Describe(*it) + " is not one of 100, 125, 150");
+    }
     return s;
 }
 
@@ -172,5 +180,6 @@ nlohmann::json PlayerSettings::ToJson() const {
              {{"shake", MotionLevelName(shake)},
               {"flash", MotionLevelName(flash)},
               {"particles", MotionLevelName(particles)}}},
-            {"palette", PaletteName(palette)}};
+            {"palette", PaletteName(palette)},
+            {"textSize", textSize}};
 }
