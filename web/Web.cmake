@@ -15,10 +15,8 @@ endforeach()
 # browser that runs wasm tail calls also runs wasm exceptions.
 add_compile_options(-mtail-call -fwasm-exceptions)
 add_link_options(-mtail-call -fwasm-exceptions)
-# The coroutine library here is still <experimental/coroutine> (engine/routine/Coroutine.h), and clang's
-# -Wall warns of a component method that shares the name of the template loader Load, where GCC's does
-# not (the names are the game's own).
-target_compile_options(velkaro_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-overloaded-virtual)
+# The coroutine library here is still <experimental/coroutine> (engine/routine/Coroutine.h).
+target_compile_options(velkaro_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
 
 # In the page the assets and the font are files of the preloaded package.
 set(VELKARO_ASSET_DIR "/assets")
