@@ -31,8 +31,7 @@ void LanguagePicker::Awake() {
             if (auto* t = label->GetComponent<eng::Text>()) t->text = language::OwnName(codes[i], *world().resources);
         if (auto* button = b->GetComponent<eng::Button>()) {
             eng::World* in = &world();
-            const std::string code = codes[i];
-            button->AddListener([in, code] { language::Pick(*in, code); });
+            button->AddListener([in, code = codes[i]] { language::Pick(*in, code); });
         }
     }
     Mark();

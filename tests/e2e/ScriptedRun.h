@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -35,31 +36,81 @@ inline void StoreRecord(const std::string& dir, const SaveData& d) {
     prefs.SetString("saveData", d.ToJson());
 }
 
+/// What a headless run of the program is given: `velkaro --headless --seed S [--start] [--autoplay]
+/// [--teach] --frames N --input SCRIPT --data-dir DIR`.
+struct RunSpec {
+    uint64_t seed = 4;
+    std::string dataDir;  ///< empty: a fresh folder of the run's own, removed with it
+    std::string script;   ///< input script lines, as --input reads them
+    bool start = true;
+    bool autoplay = false;
+    bool teach = false;
+    long frames = 60;
+
+    RunSpec& Seed(uint64_t s) { return seed = s, *this; }
+    RunSpec& DataDir(std::string d) { return dataDir = std::move(d), *this; }
+    RunSpec& Script(std::string s) { return script = std::move(s), *this; }
+    RunSpec& FromTitle() { return start = false, *this; }
+    RunSpec& Autoplay() { return autoplay = true, *this; }
+    RunSpec& Teach(bool t = true) { return teach = t, *this; }
+    RunSpec& Frames(long n) { return frames = n, *this; }
+};
+
+/// One headless run in the program's own session (no process): the session, its options and its
+/// runner, the log kept off the test's output while it lives.
+class ScriptedRun {
+public:
+    explicit ScriptedRun(const RunSpec& spec) : quiet_(), own_(), session_(Config(spec, own_)), run_(Make(spec)) {}
+    ~ScriptedRun() { eng::log::SetStderr(true); }
+    ScriptedRun(const ScriptedRun&) = delete;
+    ScriptedRun& operator=(const ScriptedRun&) = delete;
+
+    GameSession& session() { return session_; }
+    Runner& runner() { return run_; }
+
+private:
+    struct Quiet {
+        Quiet() { eng::log::SetStderr(false); }
+    };
+    static SessionConfig Config(const RunSpec& spec, const TempDir& own) {
+        SessionConfig c;
+        c.seed = spec.seed;
+        c.dataDir = spec.dataDir.empty() ? own.path() : spec.dataDir;
+        c.teach = spec.teach;
+        return c;
+    }
+    Runner Make(const RunSpec& spec) {
+        opt_.headless = true;
+        opt_.start = spec.start;
+        opt_.autoplay = spec.autoplay;
+        opt_.frames = spec.frames;
+        std::string error;
+        auto events = ParseScript(spec.script, &error);
+        EXPECT_TRUE(events) << error;
+        return Runner(session_, opt_, events ? *events : std::vector<ScriptEvent>{}, nullptr);
+    }
+
+    Quiet quiet_;
+    TempDir own_;
+    GameSession session_;
+    Options opt_;
+    Runner run_;
+};
+
 /// The state dumped after each of `at` steps of one run of `script` (as --frames N would dump it),
 /// from the title or, with `start`, from a level started at once.
 inline std::map<long, nlohmann::json> DumpsAt(const std::string& script, std::set<long> at, bool start = true,
                                               uint64_t seed = 4) {
-    eng::log::SetStderr(false);
-    TempDir dir;
-    std::string error;
-    auto events = ParseScript(script, &error);
-    EXPECT_TRUE(events) << error;
-    SessionConfig c;
-    c.seed = seed;
-    c.dataDir = dir.path();
-    GameSession s(c);
-    Options opt;
-    opt.headless = true;
-    opt.start = start;
-    opt.frames = *at.rbegin();
-    Runner run(s, opt, events ? *events : std::vector<ScriptEvent>{}, nullptr);
+    RunSpec spec = RunSpec{}.Seed(seed).Script(script).Frames(*at.rbegin());
+    if (!start) spec.FromTitle();
+    ScriptedRun r(spec);
+    Runner& run = r.runner();
     std::map<long, nlohmann::json> dumps;
     for (;;) {
-        if (at.count(run.frame())) dumps[run.frame()] = s.Dump();
+        if (at.count(run.frame())) dumps[run.frame()] = r.session().Dump();
         if (run.Done()) break;
         run.Step();
     }
-    eng::log::SetStderr(true);
     return dumps;
 }
 

@@ -38,7 +38,6 @@ eng::Rect CellBox(const eng::Rect& board, int row, int col) {
 }
 
 TEST(HudOrder, NumbersTipsAndHintsNeverOverlapEachOtherThePropsThePieceOrItsOutlineThroughALevelOfCycle9) {
-    eng::log::SetStderr(false);
     e2e::TempDir dir;
     e2e::StoreRecord(dir.path(), e2e::RecordAt(1, 9));
     {
@@ -50,20 +49,9 @@ TEST(HudOrder, NumbersTipsAndHintsNeverOverlapEachOtherThePropsThePieceOrItsOutl
     // again later, over a level in play.
     std::string script = "30 key down LEFT\n31 key up LEFT\n";
     for (long f : {400, 404, 408, 1500, 2600}) script += std::to_string(f) + " click MainUI/right/btnRank\n";
-    std::string error;
-    auto events = ParseScript(script, &error);
-    ASSERT_TRUE(events) << error;
-    SessionConfig c;
-    c.seed = 9;
-    c.dataDir = dir.path();
-    c.teach = true;
-    GameSession s(c);
-    Options opt;
-    opt.headless = true;
-    opt.start = true;
-    opt.autoplay = true;
-    opt.frames = 60 * 240;
-    Runner run(s, opt, *events, nullptr);
+    e2e::ScriptedRun r(e2e::RunSpec{}.Seed(9).DataDir(dir.path()).Script(script).Autoplay().Teach().Frames(60 * 240));
+    GameSession& s = r.session();
+    Runner& run = r.runner();
 
     long checked = 0, withNumbers = 0, withTips = 0, withHints = 0;
     bool running = false;
@@ -114,7 +102,6 @@ TEST(HudOrder, NumbersTipsAndHintsNeverOverlapEachOtherThePropsThePieceOrItsOutl
         }
         if (HasFailure()) break;  // one frame's report is enough
     }
-    eng::log::SetStderr(true);
     // The level was played through, with numbers, tips and hints on the screen.
     EXPECT_TRUE(running);
     RecordProperty("frames", int(checked));

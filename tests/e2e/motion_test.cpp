@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "framework/SettingsManager.h"
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/ScriptedRun.h"
 
 using namespace e2e;
 
@@ -32,18 +33,9 @@ struct Watched {
 };
 
 Watched Watch(MotionLevel motion, long frames) {
-    eng::log::SetStderr(false);
-    TempDir dir;
-    SessionConfig c;
-    c.seed = 3;
-    c.dataDir = dir.path();
-    GameSession s(c);
-    Options opt;
-    opt.headless = true;
-    opt.start = true;
-    opt.autoplay = true;
-    opt.frames = frames;
-    Runner run(s, opt, {}, nullptr);
+    ScriptedRun r(RunSpec{}.Seed(3).Autoplay().Frames(frames));
+    GameSession& s = r.session();
+    Runner& run = r.runner();
     run.Step();  // the managers are made
     PlayerSettings set = options::Current();
     set.shake = set.flash = set.particles = motion;
@@ -81,7 +73,6 @@ Watched Watch(MotionLevel motion, long frames) {
         }
         lastHp = boss->CurHp;
     }
-    eng::log::SetStderr(true);
     return w;
 }
 

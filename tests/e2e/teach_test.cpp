@@ -18,6 +18,7 @@
 #include "progress/GameConfig.h"
 #include "screens/Teacher.h"
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/ScriptedRun.h"
 
 namespace {
 
@@ -40,21 +41,9 @@ struct Game {
 };
 
 Game Play(const std::string& dataDir, bool teach) {
-    eng::log::SetStderr(false);
-    std::string error;
-    auto events = ParseScript(kScript, &error);
-    EXPECT_TRUE(events) << error;
-    SessionConfig c;
-    c.seed = 1;
-    c.dataDir = dataDir;
-    c.teach = teach;
-    GameSession s(c);
-    Options opt;
-    opt.headless = true;
-    opt.start = true;
-    opt.autoplay = true;
-    opt.frames = kFrames;
-    Runner run(s, opt, *events, nullptr);
+    e2e::ScriptedRun r(e2e::RunSpec{}.Seed(1).DataDir(dataDir).Script(kScript).Autoplay().Teach(teach).Frames(kFrames));
+    GameSession& s = r.session();
+    Runner& run = r.runner();
     Game g;
     std::string last;
     while (!run.Done()) {
@@ -74,7 +63,6 @@ Game Play(const std::string& dataDir, bool teach) {
         if (!text.empty() && text != last) g.hints.push_back({f, text, s.Dump()["teach"]});
         last = text;
     }
-    eng::log::SetStderr(true);
     return g;
 }
 
@@ -139,22 +127,9 @@ TEST(Teaching, ThePlayersHandPicksTheControlsShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        e2e::TempDir dir;
-        std::string error;
-        auto events = ParseScript(c.script, &error);
-        ASSERT_TRUE(events) << error;
-        eng::log::SetStderr(false);
-        SessionConfig cfg;
-        cfg.dataDir = dir.path();
-        cfg.teach = true;
-        GameSession s(cfg);
-        Options opt;
-        opt.headless = true;
-        opt.frames = 60;
-        Runner run(s, opt, *events, nullptr);
-        run.RunToEnd();
-        eng::log::SetStderr(true);
-        Teacher* t = Teacher::Of(s.world());
+        e2e::ScriptedRun r(e2e::RunSpec{}.Seed(1).Script(c.script).FromTitle().Teach().Frames(60));
+        r.runner().RunToEnd();
+        Teacher* t = Teacher::Of(r.session().world());
         ASSERT_NE(t, nullptr);
         EXPECT_TRUE(t->Waiting());
         EXPECT_NE(t->HintText().find(c.expect), std::string::npos) << t->HintText();

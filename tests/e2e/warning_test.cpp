@@ -38,19 +38,11 @@ std::set<P*> Live(eng::World& w) {
 }
 
 Tally PlayLevel(int level, uint64_t seed) {
-    eng::log::SetStderr(false);
     e2e::TempDir dir;
     e2e::StoreRecord(dir.path(), e2e::RecordAt(level));
-    SessionConfig c;
-    c.seed = seed;
-    c.dataDir = dir.path();
-    GameSession s(c);
-    Options opt;
-    opt.headless = true;
-    opt.start = true;
-    opt.autoplay = true;
-    opt.frames = 60 * 60;
-    Runner run(s, opt, {}, nullptr);
+    e2e::ScriptedRun game(e2e::RunSpec{}.Seed(seed).DataDir(dir.path()).Autoplay().Frames(60 * 60));
+    GameSession& s = game.session();
+    Runner& run = game.runner();
     Tally t;
     std::vector<int> cols;
     std::vector<rules::Place> cells;
@@ -92,7 +84,6 @@ Tally PlayLevel(int level, uint64_t seed) {
             rocks.size() == 1 && cells.size() == 1 && rocks[0].row == cells[0].row && rocks[0].col == cells[0].col;
         t.named += columnsNamed || cellNamed;
     }
-    eng::log::SetStderr(true);
     return t;
 }
 
