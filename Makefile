@@ -89,11 +89,16 @@ test-web: web build-dev
 	  build/dev/tests/test_content --gtest_filter='FontCoverage.*' --gtest_brief=1
 	node web/test-web.mjs build/web build/dev/velkaro build/web-test
 
-# The page's time to its first frame: medians of seven fresh loads, beside the runtime's own start.
+# The page's sizes and its time to its first frame: medians of seven fresh loads on the open link, each
+# round beside the page of WEB_REFERENCE_COMMIT (default: the last commit before the page was made
+# small; built once into build/web-reference by web/build-reference, WEB_REFERENCE_COMMIT= for none),
+# and on an emulated phone link (9 Mbit/s, 150 ms round trips).
+WEB_REFERENCE_COMMIT ?= eb5a46d
 bench-web: web
 	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || \
 	  (cd web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
-	@node web/test-web.mjs --first-frame 7 build/web
+	@if [ -n "$(WEB_REFERENCE_COMMIT)" ]; then JOBS=$(JOBS) web/build-reference $(WEB_REFERENCE_COMMIT) build/web-reference; fi
+	@node web/test-web.mjs --first-frame 7 build/web $(if $(WEB_REFERENCE_COMMIT),build/web-reference/web)
 
 # Each fuzz harness for FUZZ_SECONDS (default 60) with clang's libFuzzer; see tests/fuzz/run-fuzzers.
 FUZZ_SECONDS ?= 60

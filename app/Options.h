@@ -16,6 +16,8 @@ struct Options {
     std::string inputFile;
     std::string recordFile;
     std::string dumpFile;
+    std::string exportSaveFile;
+    std::string importSaveFile;
     std::string screenshotFile;
     std::string ads = "watch";
     std::string language;  ///< --lang: a language code ("zh", "en"); empty: the setting or the environment

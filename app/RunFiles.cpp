@@ -81,6 +81,7 @@ std::optional<RunInputs> OpenRunInputs(const Options& opt, const std::string& da
     const std::string store = dataDir + "/prefs.json";
     for (auto [flag, file] : {std::pair<const char*, const std::string*>{"--record", &opt.recordFile},
                               {"--dump", &opt.dumpFile},
+                              {"--export-save", &opt.exportSaveFile},
                               {"--screenshot", &opt.screenshotFile}}) {
         if (!file->empty() && *file != "-" && SamePlace(*file, store)) {
             *error = std::string(flag) + " " + *file + " names the game's own store; it would overwrite the progress";
@@ -101,6 +102,17 @@ std::optional<RunInputs> OpenRunInputs(const Options& opt, const std::string& da
         in.record = std::make_unique<RecordFile>();
         if (!in.record->Open(opt.recordFile, error)) return std::nullopt;
     }
+    if (!opt.importSaveFile.empty()) {
+        eng::FileRead file = eng::ReadRegularFile(opt.importSaveFile, eng::kMaxStateFileBytes);
+        std::string why = file.why;
+        if (file.ok()) {
+            in.importSave = save_transfer::Read(file.bytes, &why);
+        }
+        if (!in.importSave) {
+            *error = "not imported: the save file " + opt.importSaveFile + " " + why;
+            return std::nullopt;
+        }
+    }
     auto assets = FindAssetDir(opt.assetDir, error);
     if (!assets) return std::nullopt;
     in.assetDir = *assets;
@@ -112,6 +124,9 @@ int WriteRunOutputs(GameSession& session, const Options& opt, RunInputs& inputs,
     std::string error;
     if (inputs.record && !inputs.record->Finish(&error)) status = Fail(error);
     if (!opt.dumpFile.empty() && !WriteDump(session, opt.dumpFile, &error)) status = Fail(error);
+    if (!opt.exportSaveFile.empty() &&
+        !eng::WriteWholeFile(opt.exportSaveFile, save_transfer::ExportText(session.world()), &error))
+        status = Fail("cannot write the save file: " + error);
     if (!opt.screenshotFile.empty()) {
         std::unique_ptr<eng::Renderer> shot =
             opt.headless ? eng::Renderer::Offscreen(opt.shotWidth, opt.shotHeight, kLogicalW, kLogicalH) : nullptr;

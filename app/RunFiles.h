@@ -6,6 +6,7 @@
 
 #include "app/RecordFile.h"
 #include "app/Script.h"
+#include "screens/SaveTransfer.h"
 
 struct Options;
 class GameSession;
@@ -19,7 +20,8 @@ class FolderLock;
 struct RunInputs {
     std::vector<ScriptEvent> script;
     std::unique_ptr<RecordFile> record;
-    std::string assetDir;  ///< the folder found by FindAssetDir
+    std::string assetDir;                               ///< the folder found by FindAssetDir
+    std::optional<save_transfer::SaveFile> importSave;  ///< the save file of --import-save, read
     std::ostream* recordStream() { return record ? record.get() : nullptr; }
 };
 
@@ -34,10 +36,10 @@ struct DataFolder {
 /// be made or another game holds it (then `inUse`, when given, is set).
 std::optional<DataFolder> OpenDataFolder(const Options& opt, std::string* error, bool* inUse = nullptr);
 
-/// Reads the input script (a regular file, see ReadScriptFile), opens the record file and finds the
-/// asset folder (`opt`'s or the installed one); nullopt with a one-line reason in `error` when one
-/// cannot be used. An output (`--record`, `--dump`, `--screenshot`) naming the store of `dataDir`
-/// (its prefs.json) is refused, and so is `--dump -` with the standard output closed.
+/// Reads the input script (a regular file, see ReadScriptFile) and the save file to import, opens the
+/// record file and finds the asset folder (`opt`'s or the installed one); nullopt with a one-line reason in `error`
+/// when one cannot be used. An output (`--record`, `--dump`, `--export-save`, `--screenshot`) naming the store of
+/// `dataDir` (its prefs.json) is refused, and so is `--dump -` with the standard output closed.
 std::optional<RunInputs> OpenRunInputs(const Options& opt, const std::string& dataDir, std::string* error);
 
 /// Gives the standard descriptors 0, 1 and 2 that the program was started without to /dev/null, so
@@ -47,8 +49,8 @@ void KeepStandardDescriptors();
 bool StdoutWasClosed();
 
 /// Finishes what `opt` asks of a finished run: closes the record file, checking that all of it was
-/// written, and writes the state dump and the screenshot (headless: from an offscreen renderer; in a
-/// window: from `windowRenderer`), every write checked. Each failure (a full disk, /dev/full) is one
-/// line on stderr. The exit status: 2 when an output failed, else 1 when the session's progress could
-/// not be saved at the end (the store's last write failed, already logged), else 0.
+/// written, and writes the state dump, the exported save file and the screenshot (headless: from an offscreen renderer;
+/// in a window: from `windowRenderer`), every write checked. Each failure (a full disk, /dev/full) is one line on
+/// stderr. The exit status: 2 when an output failed, else 1 when the session's progress could not be saved at the end
+/// (the store's last write failed, already logged), else 0.
 int WriteRunOutputs(GameSession& session, const Options& opt, RunInputs& inputs, eng::Renderer* windowRenderer);

@@ -19,6 +19,10 @@ void Runner::Step() {
     }
     if (autoplayer_)
         for (auto& e : autoplayer_->Plan(frame_)) driver_.Apply(e, frame_);
+    if (import_ && frame_ == 1) {
+        save_transfer::Offer(session_.world(), std::move(*import_));
+        import_.reset();
+    }
     if (start_ && frame_ == 1) session_.StartFromTitle();
     session_.Step();
     ++frame_;

@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "app/Autoplayer.h"
 #include "app/Driver.h"
 #include "app/Script.h"
+#include "screens/SaveTransfer.h"
 
 struct Options;
 class GameSession;
@@ -29,6 +31,9 @@ public:
     bool Done() const { return quit_; }
     /// Ends the run (the window was closed).
     void Quit() { quit_ = true; }
+    /// Offers `file` to the player on the title at frame 1, before --start starts the level (so a level
+    /// started so is the imported one): taken at once when there is no progress, else after a yes.
+    void ImportAtStart(save_transfer::SaveFile file) { import_ = std::move(file); }
 
     /// The frame the next step runs.
     long frame() const { return frame_; }
@@ -41,6 +46,7 @@ private:
     Driver driver_;
     std::unique_ptr<Autoplayer> autoplayer_;
     bool start_;
+    std::optional<save_transfer::SaveFile> import_;
     long limit_;  ///< frames to run; negative: until quit
     long frame_ = 0;
     bool quit_ = false;

@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
         }
     }
     // A window teaches a new player; a headless run only when asked, so every script replays as it was.
-    // The computer player and a script need no teaching: an autoplayed or scripted window (or page)
-    // plays at once, as a headless run does.
+    // The computer player and a script need no teaching: an autoplayed or scripted window (or page) plays
+    // on as a headless run does, so a recording made headless replays the same there.
     cfg.teach = (!opt.headless && !opt.autoplay && opt.inputFile.empty()) || opt.teach;
 
     std::unique_ptr<eng::Prefs> prefs;  // declared before the session: it outlives it
@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
         if (!opened) return Fail(error);
         GameSession& session = *opened;
         Runner run(session, opt, std::move(inputs->script), inputs->recordStream());
+        if (inputs->importSave) run.ImportAtStart(std::move(*inputs->importSave));
         std::unique_ptr<FrameReport> report = FrameReport::FromEnvironment(window ? window->renderer() : nullptr);
         if (window) {
             WindowFrame frame(*window, run, inputs->recordStream(), report.get());

@@ -129,6 +129,22 @@ std::string RoleManaager::getPropIcon(int index) {
     return prop ? prop->icon : "";
 }
 
+bool RoleManaager::Adopt(const SaveData& record) {
+    auto* prefs = world().prefs;
+    std::string error;
+    if (!prefs)
+        error = "no preference store";
+    else if (!keepRecord_.empty())  // as Save: an unreadable record that could not be kept is never written over
+        error = "the unreadable record could not be kept aside (" + keepRecord_ + "), so it is not written over";
+    if (!error.empty() || !prefs->SetString(kSaveKey, record.ToJson(), &error)) {
+        eng::log::Error("the imported progress was not taken: " + error);
+        return false;
+    }
+    Init();
+    Load();
+    return true;
+}
+
 bool RoleManaager::HasSaveData() const {
     auto* prefs = world().prefs;
     return prefs && prefs->Has(kSaveKey);

@@ -77,6 +77,10 @@ public:
     /// cannot play are brought into range (one log line each). An unreadable one is kept aside as
     /// saveData.unreadable-<date>.txt and the defaults stay.
     void Load();
+    /// Makes `record` the progress, as if the game had just started from it: stored under "saveData" in
+    /// place of what was there, then read back as Load reads it. False (logged) when the store could not
+    /// take it; the progress stays as it was then.
+    bool Adopt(const SaveData& record);
     /// The record Save writes for the progress of this moment.
     SaveData Snapshot() const;
     bool HasSaveData() const;

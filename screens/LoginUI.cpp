@@ -2,6 +2,7 @@
 
 #include "board/GameManager.h"
 #include "engine/core/World.h"
+#include "engine/page/Page.h"
 #include "engine/text/Text.h"
 #include "progress/RoleManaager.h"
 #include "screens/Hud.h"
@@ -22,13 +23,31 @@ void LoginUI::Awake() {
     OnButton("bg/setBtn", [this] { onSetBtn(); });
     OnButton("bg/soundBtn", [this] { onSoundBtn(); });
     OnButton("bg/optionsBtn", [this] { onOptionsBtn(); });
-    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", "bg/quitBtn", "bg/optionsBtn"});
+    OnButton("bg/saveBtn", [this] { onSaveBtn(); });
+    // A page has no program to quit: its save panel takes the quit button's place.
+    const char* last = eng::page::kInPage ? "bg/saveBtn" : "bg/quitBtn";
+    for (const char* path : {"bg/quitBtn", "bg/saveBtn"})
+        if (eng::GameObject* button = gameObject().Find(path)) button->SetActive(path == std::string_view(last));
+    SetFocus({"bg/startBtn", "bg/enemyBtn", "bg/setBtn", "bg/soundBtn", "bg/clearBtn", last, "bg/optionsBtn"});
     // The language, in the top corner where a player who reads no Chinese looks first.
     if (auto* picker = LanguagePicker::Attach(world(), Find("bg"), {262, 1140}))
         for (eng::GameObject* b : picker->Buttons()) AddFocus(b);
-    if (auto* role = RoleManaager::Instance(); role && role->HasSaveData())
+    ShowProgress();
+}
+
+void LoginUI::ShowProgress() {
+    auto* role = RoleManaager::Instance();
+    if (role && role->HasSaveData())
         // box: LoginUI bg/startBtn/Text
         SetText("bg/startBtn/Text", eng::text::Say("继续游戏"));
+    else
+        // box: LoginUI bg/startBtn/Text
+        SetText("bg/startBtn/Text", eng::text::Say("开始游戏"));
+}
+
+void LoginUI::onSaveBtn() {
+    PlaySound("btn");
+    eng::page::OpenSavePanel(eng::text::Language());
 }
 
 void LoginUI::onStartBtn() {

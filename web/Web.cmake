@@ -1,6 +1,7 @@
-# The browser build: the game compiled by emscripten into build/web/ (index.html, velkaro.js,
-# velkaro.wasm, velkaro.data). Configured by the web preset against the libraries that
-# scripts/build-web-deps builds; `make web` does both.
+# The browser build: the game compiled by emscripten, for size, into build/web/ (index.html, velkaro.js,
+# velkaro.wasm, velkaro.data), finished by web/finish-page (icons, manifest, the service worker, .gz
+# copies). Configured by the web preset against the libraries that scripts/build-web-deps builds;
+# `make web` does both.
 
 set(VELKARO_WEB_DIR "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page and its files go")
 
@@ -15,6 +16,10 @@ endforeach()
 # browser that runs wasm tail calls also runs wasm exceptions.
 add_compile_options(-mtail-call -fwasm-exceptions)
 add_link_options(-mtail-call -fwasm-exceptions)
+# Built for size: the page's download is what a player waits for, and the game's steps are far from
+# taking a frame's time (the web preset is MinSizeRel, -Os; -Oz goes further, the linker's wasm-opt too).
+add_compile_options(-Oz)
+add_link_options(-Oz)
 # The coroutine library here is still <experimental/coroutine> (engine/routine/Coroutine.h).
 target_compile_options(velkaro_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
 
@@ -44,10 +49,12 @@ function(velkaro_web_page target)
   target_sources(${target} PRIVATE ${page_sources})
   add_dependencies(${target} velkaro_web_font)
   set(pre_js ${CMAKE_SOURCE_DIR}/web/pre.js)
+  set(page_files ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
+      ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/manifest.en.webmanifest ${CMAKE_SOURCE_DIR}/web/finish-page ${CMAKE_SOURCE_DIR}/dist/icon.svg)
   set_target_properties(${target} PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${VELKARO_WEB_DIR}
-    LINK_DEPENDS "${pre_js};${VELKARO_WEB_FONT};${VELKARO_WEB_ASSETS}")
+    LINK_DEPENDS "${pre_js};${VELKARO_WEB_FONT};${VELKARO_WEB_ASSETS};${page_files}")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
@@ -59,7 +66,10 @@ function(velkaro_web_page target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/*.md"
     "SHELL:--preload-file ${VELKARO_WEB_FONT}@/fonts/NotoSansCJKsc-game.otf")
-  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${VELKARO_WEB_DIR}/index.html COPYONLY)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${VELKARO_WEB_DIR}/index.html
+    COMMAND ${CMAKE_SOURCE_DIR}/web/finish-page ${VELKARO_WEB_DIR}
+    VERBATIM)
   # The licences the page links to: the summary and the full texts beside it.
   configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${VELKARO_WEB_DIR}/LICENSE.txt COPYONLY)
   file(GLOB licence_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSES/*.txt)

@@ -85,8 +85,9 @@ Module.velkaroSyncs = 0;
   };
 })();
 
-// The game's state as the --dump flag writes it.
+// The game's state as the --dump flag writes it; null until the game runs.
 Module.velkaroDump = function () {
+  if (!Module.velkaroRuntimeReady) return null;
   return JSON.parse(UTF8ToString(Module._velkaro_dump()));
 };
 
@@ -99,6 +100,7 @@ document.addEventListener('visibilitychange', function () {
 
 // Where a widget ("LoginUI/bg/startBtn") is on the canvas, as {x, y} in 0..1, or null when it is not shown.
 Module.velkaroWidgetCenter = function (path) {
+  if (!Module.velkaroRuntimeReady) return null;
   return JSON.parse(ccall('velkaro_widget_center', 'string', ['string'], [path]));
 };
 
@@ -115,3 +117,70 @@ Module.preRun.push(function () {
     // a browser without the choice of rate: SDL makes its own context
   }
 });
+
+// ---- the page's save panel: the save file downloaded and uploaded, fullscreen ----------------------
+// The game opens it from the title (velkaroOpenSavePanel); the game itself reads an uploaded file, as
+// its store reads its own, and asks before it replaces progress.
+Module.velkaroExportSave = function () { return UTF8ToString(Module._velkaro_export_save()); };
+// Offers a save file's text to the game; false when it refused it (it says so with a tip).
+Module.velkaroImportSave = function (text) { return ccall('velkaro_import_save', 'number', ['string'], [text]) === 1; };
+(function () {
+  var panel = document.getElementById('panel');
+  if (!panel) return;
+  var file = document.getElementById('save-file');
+  var close = function () { panel.hidden = true; document.getElementById('canvas').focus(); };
+  Module.velkaroOpenSavePanel = function (language) {
+    if (Module.labelPanel) Module.labelPanel(language);
+    panel.hidden = false;
+    document.getElementById('export-save').focus();
+  };
+  document.getElementById('close-panel').addEventListener('click', close);
+  panel.addEventListener('keydown', function (e) { if (e.key === 'Escape') close(); });
+  document.getElementById('export-save').addEventListener('click', function () {
+    var blob = new Blob([Module.velkaroExportSave()], { type: 'application/json' });
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = 'velkaro-save.json';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+    close();
+  });
+  document.getElementById('import-save').addEventListener('click', function () { file.value = ''; file.click(); });
+  file.addEventListener('change', function () {
+    var f = file.files && file.files[0];
+    if (!f) return;
+    close();
+    // A save file is small: past the store's own limit the game refuses it, so no more is read.
+    f.slice(0, (1 << 20) + 1).text().then(Module.velkaroImportSave, function () { Module.velkaroImportSave(''); });
+  });
+  var full = document.getElementById('fullscreen');
+  var root = document.documentElement;
+  if (!root.requestFullscreen) full.hidden = true;
+  full.addEventListener('click', function () {
+    close();
+    if (document.fullscreenElement) document.exitFullscreen();
+    else root.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+  });
+})();
+
+// ---- installed and offline --------------------------------------------------------------------------
+// Once the game shows its first frame (so nothing competes with its own download), the service worker
+// keeps every file of this build for offline play, and the browser is asked, once, to keep the saves
+// in storage it does not clear on its own.
+Module.onFirstFrame = function () {
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (err) {
+      console.warn('velkaro: no offline copy: ' + err);
+    });
+  }
+  try {
+    if (navigator.storage && navigator.storage.persist && !localStorage.getItem('velkaro-persist-asked')) {
+      localStorage.setItem('velkaro-persist-asked', '1');
+      navigator.storage.persist().catch(function () {});
+    }
+  } catch (e) {
+    // storage the page may not use (a private window): the saves stay as the browser keeps them
+  }
+};

@@ -1,16 +1,21 @@
 // make test-web: the browser build in a real, headless Chromium.
 //
 //   node web/test-web.mjs BUILD_WEB_DIR DESKTOP_VELKARO OUT_DIR
-//   node web/test-web.mjs --first-frame N BUILD_WEB_DIR     (make bench-web)
+//   node web/test-web.mjs --first-frame N BUILD_WEB_DIR [REFERENCE_WEB_DIR]     (make bench-web)
 //
-// Serves BUILD_WEB_DIR on 127.0.0.1, drives Debian's chromium with puppeteer-core, and checks that the
-// title is drawn (OUT_DIR/title.png), that a click on the start button starts a level, that keys move
-// and turn the piece, that a save survives a reload, and that a seeded, scripted minute ends in the
-// same state as the desktop program's --dump. Prints the download sizes (which it checks) and the
-// time to the first frame (which it does not: a loaded machine is slower). --first-frame opens the
-// title N times, each in a fresh browser context, and prints the medians of the time to the first
-// frame beside the time until the runtime is ready (download, compile, files), which no game code
-// takes part in. Chromium comes from PATH or $CHROMIUM; TEST_WEB_ONLY=REGEX runs only the checks it matches.
+// Serves BUILD_WEB_DIR on 127.0.0.1 as a static host does (a file's .gz beside it sent compressed),
+// drives Debian's chromium with puppeteer-core, and checks that the title is drawn (OUT_DIR/title.png),
+// that a click on the start button starts a level, that keys move and turn the piece, that a save
+// survives a reload, that a seeded, scripted minute ends in the same state as the desktop program's
+// --dump, that the page installs and plays offline and a new build replaces the old, that a phone held
+// sideways shows the whole game (OUT_DIR/landscape.png), and that a save file travels from the page to
+// the desktop game and back. Prints the download sizes (which it checks) and the time to the first
+// frame (which it does not: a loaded machine is slower). --first-frame opens the title N times, each in
+// a fresh browser context, and prints the medians of the time to the first frame beside the time until
+// the runtime is ready (download, compile, files), which no game code takes part in: on the open
+// link, beside REFERENCE_WEB_DIR's page in the same rounds when given (web/build-reference builds
+// another commit's), and on an emulated phone link (9 Mbit/s, 150 ms round trips). Chromium comes from
+// PATH or $CHROMIUM; TEST_WEB_ONLY=REGEX runs only the checks it matches.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -21,42 +26,69 @@ import puppeteer from 'puppeteer-core';
 const argv = process.argv.slice(2);
 const firstFrameRuns = argv[0] === '--first-frame' ? Number(argv[1]) : 0;
 const [webDir, desktop, outDir] = firstFrameRuns ? [argv[2], '', ''] : argv;
+const referenceDir = firstFrameRuns ? argv[3] || '' : '';
 if (!webDir || (!firstFrameRuns && (!desktop || !outDir)) || (argv[0] === '--first-frame' && !(firstFrameRuns > 0))) {
   console.error('usage: node web/test-web.mjs BUILD_WEB_DIR DESKTOP_VELKARO OUT_DIR\n' +
-    '       node web/test-web.mjs --first-frame N BUILD_WEB_DIR');
+    '       node web/test-web.mjs --first-frame N BUILD_WEB_DIR [REFERENCE_WEB_DIR]');
   process.exit(2);
 }
+const here = path.dirname(new URL(import.meta.url).pathname);
 if (outDir) fs.mkdirSync(outDir, { recursive: true });
 
 const MB = 1024 * 1024;
-// The page's budget until its sounds ship compressed (Ogg Vorbis): this round's new sounds and art took
-// it past 6 MB.
-const LIMITS = { wasm: 3 * MB, total: 6.5 * MB };
+// What a player downloads: every file of the page as served (compressed), the raw wasm compiled, and
+// every file as stored (what a host without compression sends, and the service worker's cache holds).
+const LIMITS = { wasm: 2.5 * MB, served: 1.5 * MB, total: 5 * MB };
+// A phone's link for the first frame's benchmark, as puppeteer emulates it.
+const PHONE_LINK = { download: 9e6 / 8, upload: 9e6 / 8, latency: 150 };
 const MINUTE = 3600; // frames of the scripted minute
 const SEED = 7;
 
-// ---- the server: build/web, and the test's own files under /test/ --------------------------------
+// ---- the server: a static host of build/web (or another folder put in its place), its .gz files sent
+// compressed to a browser that takes them, and the test's own files under /test/ -----------------------
 const testFiles = new Map();
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8' };
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://127.0.0.1');
-  const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname).replace(/^\/+/, '');
-  let body = testFiles.get(url.pathname);
-  if (body === undefined) {
-    const file = path.resolve(webDir, rel);
-    if (!file.startsWith(path.resolve(webDir) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
+  '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml' };
+const site = { root: webDir, down: false }; // down: the network is gone (every request fails)
+function makeServer(root) {
+  return http.createServer((req, res) => {
+    if (site.down && root === null) {
+      req.socket.destroy();
       return;
     }
-    body = fs.readFileSync(file);
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(rel)] || 'application/octet-stream',
-    'Cache-Control': 'no-store' });
-  res.end(body);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const origin = `http://127.0.0.1:${server.address().port}`;
+    const dir = root === null ? site.root : root;
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname).replace(/^\/+/, '');
+    let body = testFiles.get(url.pathname);
+    const headers = { 'Content-Type': types[path.extname(rel)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    if (body === undefined) {
+      const file = path.resolve(dir, rel);
+      if (!file.startsWith(path.resolve(dir) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        res.writeHead(404).end();
+        return;
+      }
+      const gz = file + '.gz';
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(gz)) {
+        body = fs.readFileSync(gz);
+        headers['Content-Encoding'] = 'gzip';
+        headers.Vary = 'Accept-Encoding';
+      } else {
+        body = fs.readFileSync(file);
+      }
+    }
+    res.writeHead(200, headers);
+    res.end(body);
+  });
+}
+async function listen(server) {
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  return `http://127.0.0.1:${server.address().port}`;
+}
+const server = makeServer(null);
+const origin = await listen(server);
+const referenceServer = referenceDir ? makeServer(referenceDir) : null;
+const referenceOrigin = referenceServer ? await listen(referenceServer) : '';
 
 // ---- the browser ------------------------------------------------------------------------------------
 function findChromium() {
@@ -99,17 +131,22 @@ const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 // reload check reloads within one.
 // The page's browser speaks `languages` (navigator.languages): Chinese unless a check asks otherwise, so
 // that the game matches the desktop's runs in the tests' C locale.
-async function openPage(query, languages = ['zh-CN', 'zh']) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+async function speaks(page, languages = ['zh-CN', 'zh']) {
   await page.evaluateOnNewDocument((langs) => {
     Object.defineProperty(navigator, 'languages', { get: () => langs });
     Object.defineProperty(navigator, 'language', { get: () => langs[0] });
   }, languages);
-  page.on('console', (m) => { if (m.type() === 'error') console.log(`  page: ${m.text()}`); });
-  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
-  await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
-  await waitFor(page, 'the first frame', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+}
+async function openPage(query, { at = origin, link = null, context = null, viewport = null, languages = ['zh-CN', 'zh'] } = {}) {
+  context = context || await browser.createBrowserContext();
+  const page = await context.newPage();
+  await speaks(page, languages);
+  page.on('console', (m) => { if (m.type() === 'error' || process.env.TEST_WEB_CONSOLE) console.log(`  page: ${m.text()}`); });
+  page.on('pageerror', (e) => console.log(`  page error: ${e.stack || e.message}`));
+  if (viewport) await page.setViewport(viewport);
+  if (link) await page.emulateNetworkConditions(link);
+  await page.goto(`${at}/${query}`, { waitUntil: 'load' });
+  await waitFor(page, 'the first frame', () => window.Module && Module.velkaroFirstFrame > 0, link ? 60000 : 20000);
   firstFrames.push(await page.evaluate(() => [Module.velkaroFirstFrame, Module.velkaroRuntimeReady]));
   return page;
 }
@@ -121,11 +158,13 @@ async function waitFor(page, what, fn, timeout = 15000, arg) {
   }
 }
 const dump = (page) => page.evaluate(() => Module.velkaroDump());
-async function clickWidget(page, widget) {
+async function clickWidget(page, widget, { touch = false } = {}) {
   const at = await page.evaluate((w) => Module.velkaroWidgetCenter(w), widget);
   assert(at, `no shown widget ${widget}`);
   const box = await (await page.$('#canvas')).boundingBox();
-  await page.mouse.click(box.x + at.x * box.width, box.y + at.y * box.height);
+  const x = box.x + at.x * box.width, y = box.y + at.y * box.height;
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
 }
 // Presses and releases a key, meant to be shorter than the game's key repeat (a move every 0.1 s while
 // held), and waits until the game has stepped past it. On a busy machine a frame may run several
@@ -163,27 +202,63 @@ async function startLevel(page) {
 // ---- the checks -------------------------------------------------------------------------------------
 const firstFrames = []; // [first frame, runtime ready], ms from the start of each page opened
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-function reportFirstFrames() {
-  const ff = firstFrames.map((f) => f[0]), ready = firstFrames.map((f) => f[1]);
-  console.log(`  first frame after ${ff.map(Math.round).join(', ')} ms: median ${Math.round(median(ff))} ms ` +
+function reportFirstFrames(label = '', frames = firstFrames) {
+  const ff = frames.map((f) => f[0]), ready = frames.map((f) => f[1]);
+  console.log(`  ${label}first frame after ${ff.map(Math.round).join(', ')} ms: median ${Math.round(median(ff))} ms ` +
     `(runtime ready: median ${Math.round(median(ready))} ms)`);
+  return median(ff);
+}
+// The page's files as a player downloads them: each file's .gz where there is one (what the server
+// sends), the plain file otherwise. The compressed copies themselves are no files of the page.
+function pageSizes(dir) {
+  const size = (f) => fs.statSync(path.join(dir, f)).size;
+  const files = fs.readdirSync(dir).filter((f) => !f.endsWith('.gz') && fs.statSync(path.join(dir, f)).isFile()).sort();
+  const rows = files.map((f) => ({ f, raw: size(f), served: fs.existsSync(path.join(dir, f + '.gz')) ? size(f + '.gz') : size(f) }));
+  return { rows, raw: rows.reduce((n, r) => n + r.raw, 0), served: rows.reduce((n, r) => n + r.served, 0),
+    wasm: size('velkaro.wasm') };
+}
+function printSizes(label, sizes) {
+  console.log(`  ${label}`);
+  for (const r of sizes.rows) console.log(`    ${r.f.padEnd(22)} ${(r.raw / MB).toFixed(2)} MiB, served ${(r.served / MB).toFixed(2)} MiB`);
+  console.log(`    ${'all'.padEnd(22)} ${(sizes.raw / MB).toFixed(2)} MiB, served ${(sizes.served / MB).toFixed(2)} MiB`);
 }
 if (firstFrameRuns) {
-  for (let i = 0; i < firstFrameRuns; ++i) await (await openPage(`?seed=${SEED}`)).browserContext().close();
-  reportFirstFrames();
+  // Rounds side by side: this page and the reference one after the other in each round, so that both
+  // see the same load of a shared machine.
+  const mine = [], theirs = [], phone = [];
+  const once = async (list, options) => {
+    const page = await openPage(`?seed=${SEED}`, options);
+    list.push(firstFrames[firstFrames.length - 1]);
+    await page.browserContext().close();
+  };
+  for (let i = 0; i < firstFrameRuns; ++i) {
+    await once(mine, {});
+    if (referenceOrigin) await once(theirs, { at: referenceOrigin });
+  }
+  for (let i = 0; i < firstFrameRuns; ++i) await once(phone, { link: PHONE_LINK });
+  printSizes(`this page (${webDir}):`, pageSizes(webDir));
+  if (referenceDir) printSizes(`the reference page (${referenceDir}):`, pageSizes(referenceDir));
+  const a = reportFirstFrames('open link, this page: ', mine);
+  if (referenceOrigin) {
+    const b = reportFirstFrames('open link, the reference: ', theirs);
+    console.log(`  open link: this page's first frame takes ${(a / b).toFixed(2)}x the reference's (target: at most 1.2x)`);
+  }
+  const p = reportFirstFrames('9 Mbit/s, 150 ms round trips, this page: ', phone);
+  console.log(`  phone link: ${(p / 1000).toFixed(2)} s to the first frame (target: at most 3 s)`);
   await browser.close();
   server.close();
+  if (referenceServer) referenceServer.close();
   fs.rmSync(profile, { recursive: true, force: true });
   process.exit(0);
 }
 await check('download sizes', async () => {
-  const size = (f) => fs.statSync(path.join(webDir, f)).size;
-  const files = fs.readdirSync(webDir).filter((f) => fs.statSync(path.join(webDir, f)).isFile());
-  const total = files.reduce((n, f) => n + size(f), 0);
-  for (const f of files.sort()) console.log(`  ${f.padEnd(14)} ${(size(f) / MB).toFixed(2)} MB`);
-  console.log(`  ${'all'.padEnd(14)} ${(total / MB).toFixed(2)} MB`);
-  assert(size('velkaro.wasm') <= LIMITS.wasm, `velkaro.wasm is over ${LIMITS.wasm / MB} MB`);
-  assert(total <= LIMITS.total, `the page's files are over ${LIMITS.total / MB} MB`);
+  const sizes = pageSizes(webDir);
+  printSizes('the page as served:', sizes);
+  assert(sizes.wasm <= LIMITS.wasm, `velkaro.wasm is over ${LIMITS.wasm / MB} MiB`);
+  assert(sizes.served <= LIMITS.served, `the page's files are over ${LIMITS.served / MB} MiB as served`);
+  assert(sizes.raw <= LIMITS.total, `the page's files are over ${LIMITS.total / MB} MiB uncompressed`);
+  for (const f of ['velkaro.wasm', 'velkaro.data', 'velkaro.js', 'index.html'])
+    assert(fs.existsSync(path.join(webDir, f + '.gz')), `${f} has no compressed copy beside it`);
 });
 
 await check('the title is drawn, and a click on the start button starts a level', async () => {
@@ -199,7 +274,7 @@ await check('the title is drawn, and a click on the start button starts a level'
 });
 
 await check('in a browser that speaks en-US the page and the game speak English, on a phone too', async () => {
-  const page = await openPage(`?seed=${SEED}`, ['en-US', 'en']);
+  const page = await openPage(`?seed=${SEED}`, { languages: ['en-US', 'en'] });
   assert(await page.evaluate(() => document.documentElement.lang) === 'en', 'the page is not marked English');
   assert(await page.evaluate(() => document.getElementById('status').textContent) === 'Loading…',
     'the loading text is not English');
@@ -211,6 +286,13 @@ await check('in a browser that speaks en-US the page and the game speak English,
     .filter(([k, v]) => !k.includes('language/zh/') && cjk.test(v)).map(([k, v]) => `${sc.name}/${k}: ${v}`));
   assert(chinese(d).length === 0, `Chinese on the English title: ${chinese(d).join('; ')}`);
   await page.screenshot({ path: path.join(outDir, 'title-en.png') });
+  // The page's own save panel speaks the game's language too.
+  await clickWidget(page, 'LoginUI/bg/saveBtn');
+  await waitFor(page, 'the save panel', () => !document.getElementById('panel').hidden, 5000);
+  const labels = await page.evaluate(() => [...document.querySelectorAll('#panel button')].map((b) => b.textContent)
+    .concat(document.getElementById('panel').getAttribute('aria-label')));
+  assert(!labels.some((l) => cjk.test(l)), `Chinese on the English save panel: ${labels.join('; ')}`);
+  await page.click('#close-panel');
   await page.setViewport({ width: 390, height: 844 });
   await sleep(300);
   await page.screenshot({ path: path.join(outDir, 'title-en-390x844.png') });
@@ -229,11 +311,22 @@ await check('in a browser that speaks en-US the page and the game speak English,
   await page.browserContext().close();
 });
 
-await check('the quit button ends the game and the page says so', async () => {
-  const page = await openPage(`?seed=${SEED}`);
-  await clickWidget(page, 'LoginUI/bg/quitBtn');
-  await waitFor(page, 'the quit notice', () => document.getElementById('loading').classList.contains('ended'));
-  assert((await dump(page)).saved, 'quitting stored no record');
+await check('a phone held sideways shows the whole game at the full height, and the title offers no quit', async () => {
+  const page = await openPage(`?seed=${SEED}`, { viewport: { width: 844, height: 390, hasTouch: true, isMobile: true } });
+  await waitFor(page, 'the title', () => Module.velkaroWidgetCenter('LoginUI/bg/startBtn'));
+  await sleep(1000); // the title's entrance animation
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.screenshot({ path: path.join(outDir, 'landscape.png') });
+  assert(Math.abs(box.height - 390) < 1 && box.y >= 0, `the game is ${box.width} x ${box.height} at y ${box.y}`);
+  assert(Math.abs(box.width - 390 * 540 / 1170) < 1, `the game is ${box.width} wide, not in its proportions`);
+  assert(Math.abs(box.x + box.width / 2 - 422) < 1, `the game is not centred: it starts at x ${box.x}`);
+  assert(await page.evaluate(() => Module.velkaroWidgetCenter('LoginUI/bg/quitBtn')) === null, 'the page offers to quit');
+  assert(await page.evaluate(() => Module.velkaroWidgetCenter('LoginUI/bg/saveBtn')) !== null, 'no save button in its place');
+  // The save panel opens from it, and fullscreen is offered there.
+  await clickWidget(page, 'LoginUI/bg/saveBtn', { touch: true });
+  await waitFor(page, 'the save panel', () => !document.getElementById('panel').hidden, 5000);
+  assert(await page.evaluate(() => !document.getElementById('fullscreen').hidden), 'no fullscreen in the save panel');
+  await page.click('#close-panel');
   await page.browserContext().close();
 });
 
@@ -350,6 +443,7 @@ await check('a level won, then 下一关 and the tab closed within a second: lev
   const gold = await winLevelOneAndGoOn(page);
   await page.close();
   const again = await context.newPage();
+  await speaks(again);
   await again.goto(`${origin}/?seed=1`, { waitUntil: 'load' });
   await waitFor(again, 'the first frame in a new tab', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
   await assertAtLevelTwo(again, gold, 'in a new tab');
@@ -358,10 +452,198 @@ await check('a level won, then 下一关 and the tab closed within a second: lev
 await check('a second tab of the game says it is open in another and does not start', async () => {
   const page = await openPage(`?seed=${SEED}`);
   const second = await page.browserContext().newPage();
+  await speaks(second);
   await second.goto(`${origin}/?seed=${SEED}`, { waitUntil: 'load' });
   await waitFor(second, 'the notice of the other tab', () => document.getElementById('status').textContent.includes('另一个标签页'), 15000);
   assert(!(await second.evaluate(() => Module.velkaroFirstFrame > 0)), 'the second tab started the game');
   await page.browserContext().close();
+});
+
+// The page's service worker has taken the page over and holds its build: `cache` names it.
+async function offlineReady(page) {
+  await waitFor(page, 'the service worker to take the page', () => navigator.serviceWorker.controller !== null, 30000);
+  return await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('velkaro-')));
+}
+
+await check('Chromium finds the page installable in either language, and the manifest\'s icons load', async () => {
+  // A manifest holds one language: the page names the one of the browser's, both the same app.
+  for (const [languages, lang, name] of [[['zh-CN', 'zh'], 'zh-CN', '方块勇士'], [['en-US', 'en'], 'en', 'Velkaro']]) {
+    // The browser's own profile: an incognito context is never installable.
+    const page = await openPage(`?seed=${SEED}`, { context: browser.defaultBrowserContext(), languages });
+    const cdp = await page.createCDPSession();
+    let errors = [];
+    for (let i = 0; i < 40; ++i) { // the manifest and its icons load after the page
+      errors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+      if (errors.length === 0) break;
+      await sleep(250);
+    }
+    assert(errors.length === 0, `installability errors: ${JSON.stringify(errors)}`);
+    const icons = await page.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const out = [];
+      for (const icon of manifest.icons) {
+        const r = await fetch(new URL(icon.src, location.href));
+        const img = new Image();
+        img.src = URL.createObjectURL(await r.blob());
+        await img.decode();
+        out.push({ src: icon.src, sizes: icon.sizes, purpose: icon.purpose, ok: r.ok, w: img.naturalWidth, h: img.naturalHeight });
+      }
+      const fav = document.querySelector('link[rel=icon]');
+      return { out, manifest, favicon: fav && (await fetch(fav.href)).ok, label: document.getElementById('canvas').getAttribute('aria-label'),
+        description: document.querySelector('meta[name=description]') && document.querySelector('meta[name=description]').content };
+    });
+    for (const i of icons.out) {
+      assert(i.ok && i.w > 0, `icon ${i.src} does not load`);
+      if (i.sizes !== 'any') assert(`${i.w}x${i.h}` === i.sizes, `icon ${i.src} is ${i.w}x${i.h}, not ${i.sizes}`);
+    }
+    for (const size of ['192x192', '512x512'])
+      assert(icons.out.some((i) => i.sizes === size && i.purpose === 'any'), `no ${size} icon`);
+    assert(icons.out.some((i) => i.purpose === 'maskable'), 'no maskable icon');
+    assert(icons.manifest.short_name && icons.manifest.orientation === 'portrait', 'the manifest lacks its short name or orientation');
+    assert(icons.favicon && icons.label && icons.description, `favicon ${icons.favicon}, canvas name ${icons.label}, description ${icons.description}`);
+    assert(icons.manifest.lang === lang && icons.manifest.name === name && icons.manifest.short_name === name && icons.manifest.id === './',
+      `the ${languages[0]} page's manifest: ${icons.manifest.lang} ${icons.manifest.name} / ${icons.manifest.short_name}, id ${icons.manifest.id}`);
+    assert(lang !== 'en' || !/[\u2e80-\u9fff]/.test(icons.label + icons.description), `Chinese on the English page: ${icons.label}; ${icons.description}`);
+    await page.evaluate(async () => { for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister(); });
+    await page.close();
+  }
+});
+
+await check('offline, a reload plays a level; a new build replaces the old one on the next load', async () => {
+  // Build B: this build with a mark in its page and its script, finished as the build finishes its own.
+  const second = fs.mkdtempSync(path.join(os.tmpdir(), 'velkaro-second-build-'));
+  fs.cpSync(webDir, second, { recursive: true, filter: (f) => !f.endsWith('.gz') });
+  fs.appendFileSync(path.join(second, 'velkaro.js'), '\nModule.velkaroBuildMark = "second";\n');
+  fs.writeFileSync(path.join(second, 'index.html'),
+    fs.readFileSync(path.join(second, 'index.html'), 'utf8').replace('<title>', '<meta name="velkaro-build" content="second">\n<title>'));
+  execFileSync(path.join(here, 'finish-page'), [second], { stdio: 'ignore' });
+  try {
+    const page = await openPage(`?seed=${SEED}`);
+    const first = await offlineReady(page);
+    assert(first.length === 1, `caches after the first load: ${first}`);
+    // No network at all: the browser's offline mode, and a server that answers nothing.
+    await page.setOfflineMode(true);
+    site.down = true;
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the first frame offline', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+    await startLevel(page);
+    const a = (await dump(page)).piece;
+    await waitFor(page, 'the piece to fall offline', (row) => Module.velkaroDump().piece && Module.velkaroDump().piece.row !== row, 10000, a.row);
+    const most = await tap(page, 'ArrowLeft');
+    assertMoved('offline, left', a.col, (await dump(page)).piece.col, most);
+    await page.setOfflineMode(false);
+    site.down = false;
+
+    // The second build is served: the next load still runs the first (from its cache) while the new
+    // worker takes the second in; the load after that runs the second, and the first's cache is gone.
+    site.root = second;
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the first frame', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+    assert(await page.evaluate(() => Module.velkaroBuildMark === undefined), 'the first build\'s page ran the second build\'s script');
+    await waitFor(page, 'the second build\'s cache to replace the first', async (old) => {
+      const keys = (await caches.keys()).filter((k) => k.startsWith('velkaro-'));
+      return keys.length === 1 && keys[0] !== old;
+    }, 30000, first[0]);
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the first frame of the second build', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+    const mark = await page.evaluate(() => [document.querySelector('meta[name=velkaro-build]') !== null, Module.velkaroBuildMark]);
+    assert(mark[0] && mark[1] === 'second', `after the update the page runs ${JSON.stringify(mark)}`);
+    // And offline again, the second build from its own cache.
+    await page.setOfflineMode(true);
+    site.down = true;
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the second build offline', () => window.Module && Module.velkaroFirstFrame > 0, 20000);
+    assert(await page.evaluate(() => Module.velkaroBuildMark) === 'second', 'offline, the second build is not the one kept');
+    await page.browserContext().close();
+  } finally {
+    site.down = false;
+    site.root = webDir;
+    fs.rmSync(second, { recursive: true, force: true });
+  }
+});
+
+// The record's members that travel in a save file: the level, gold, props and the controls' layout.
+const TRAVELS = ['Level', 'Gold', 'Prop1', 'Prop2', 'Prop3', 'Prop4', 'SoldierLv', 'unlockList', 'leftPos_x', 'leftPos_y',
+  'rightPos_x', 'rightPos_y', 'downPos_x', 'downPos_y', 'rotatePos_x', 'rotatePos_y', 'fastPos_x', 'fastPos_y'];
+const same = (a, b) => TRAVELS.filter((k) => JSON.stringify(a[k]) !== JSON.stringify(b[k]));
+// A save file given to the page's upload, as a player picks one.
+async function upload(page, file) {
+  await clickWidget(page, 'LoginUI/bg/saveBtn');
+  await waitFor(page, 'the save panel', () => !document.getElementById('panel').hidden, 5000);
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import-save')]);
+  await chooser.accept([file]);
+}
+
+await check('a save file goes from the page to the desktop game and back, and a damaged one is refused', async () => {
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'velkaro-save-'));
+  // On the page: some progress, then the save panel's download.
+  const page = await openPage(`?seed=${SEED}`);
+  await startLevel(page);
+  await tap(page, 'KeyQ'); // the tester's 250 gold
+  await tap(page, 'KeyQ');
+  await setHidden(page, true); // saved, as the player leaves
+  await setHidden(page, false);
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, 'the title after the reload', () => window.Module && Module.velkaroWidgetCenter('LoginUI/bg/saveBtn'), 20000);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: tmp, browserContextId: page.browserContext().id });
+  await clickWidget(page, 'LoginUI/bg/saveBtn');
+  await waitFor(page, 'the save panel', () => !document.getElementById('panel').hidden, 5000);
+  await page.click('#export-save');
+  const exported = path.join(tmp, 'velkaro-save.json');
+  for (let i = 0; i < 100 && !fs.existsSync(exported); ++i) await sleep(100);
+  assert(fs.existsSync(exported), 'the export downloaded nothing');
+  const fromPage = JSON.parse(fs.readFileSync(exported, 'utf8'));
+  const onPage = (await dump(page)).saved;
+  assert(fromPage['velkaro-save'] === 1 && same(fromPage.record, onPage).length === 0,
+    `the page exported ${JSON.stringify(fromPage.record)} for its record ${JSON.stringify(onPage)}`);
+  assert(onPage.Gold >= 500, `the page's record holds ${onPage.Gold} gold`);
+  await page.browserContext().close();
+
+  // The desktop game takes it (a fresh data folder: nothing to replace), plays on, exports.
+  const desk = (extra, dataDir) => execFileSync(desktop, ['--headless', '--seed', String(SEED), '--data-dir', dataDir, ...extra],
+    { stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+  const dataDir = fs.mkdtempSync(path.join(tmp, 'desk'));
+  const taken = JSON.parse(desk(['--import-save', exported, '--frames', '5', '--dump', '-'], dataDir));
+  assert(same(fromPage.record, taken.saved).length === 0, `the desktop took ${JSON.stringify(taken.saved)}`);
+  const back = path.join(tmp, 'from-desktop.json');
+  desk(['--start', '--autoplay', '--frames', '1800', '--export-save', back], dataDir);
+  const fromDesk = JSON.parse(fs.readFileSync(back, 'utf8'));
+  assert(fromDesk.record.Gold !== fromPage.record.Gold || fromDesk.record.Level !== fromPage.record.Level ||
+    JSON.stringify(fromDesk.record) !== JSON.stringify(fromPage.record), 'playing on the desktop changed nothing');
+
+  // A damaged file: the desktop refuses it with one line and status 2, and keeps its progress.
+  const damaged = path.join(tmp, 'damaged.json');
+  const text = fs.readFileSync(back, 'utf8');
+  fs.writeFileSync(damaged, text.slice(0, Math.floor(text.length / 2)));
+  const before = fs.readFileSync(path.join(dataDir, 'prefs.json'));
+  let status = 0, stderr = '';
+  try { desk(['--import-save', damaged, '--frames', '5'], dataDir); } catch (e) { status = e.status; stderr = e.stderr.toString(); }
+  assert(status === 2 && stderr.trim().split('\n').filter((l) => !/seed/.test(l)).length <= 1 && /damaged\.json/.test(stderr),
+    `the desktop took a damaged file: status ${status}, ${stderr}`);
+  assert(fs.readFileSync(path.join(dataDir, 'prefs.json')).equals(before), 'the refused file changed the desktop\'s store');
+
+  // Back into a fresh page: taken at once (no progress to replace); the same level, gold, props, layout.
+  const fresh = await openPage(`?seed=${SEED}`);
+  await upload(fresh, back);
+  await waitFor(fresh, 'the upload to be taken', () => Module.velkaroDump().saved !== null, 10000);
+  const took = (await dump(fresh)).saved;
+  assert(same(fromDesk.record, took).length === 0, `the page took ${JSON.stringify(took)} for ${JSON.stringify(fromDesk.record)}`);
+  // On the page too a damaged file changes nothing; a good one replaces progress only after a yes.
+  await upload(fresh, damaged);
+  await sleep(500);
+  let d = await dump(fresh);
+  assert(JSON.stringify(d.saved) === JSON.stringify(took), 'the page took a damaged file');
+  assert(!d.screens.some((x) => x.name === 'MsgUI' && x.shown), 'a damaged file asked to replace progress');
+  await upload(fresh, exported);
+  await waitFor(fresh, 'the confirm dialog', () => Module.velkaroDump().screens.some((x) => x.name === 'MsgUI' && x.shown), 5000);
+  d = await dump(fresh);
+  assert(JSON.stringify(d.saved) === JSON.stringify(took), 'progress was replaced before the player said yes');
+  await clickWidget(fresh, 'MsgUI/bg/content/okBtn');
+  await waitFor(fresh, 'the page\'s first save to come back', (gold) => Module.velkaroDump().saved.Gold === gold, 5000, fromPage.record.Gold);
+  assert(same(fromPage.record, (await dump(fresh)).saved).length === 0, 'the yes did not take the file');
+  await fresh.browserContext().close();
+  fs.rmSync(tmp, { recursive: true, force: true });
 });
 
 await check(`a seeded, scripted minute ends as the desktop's --dump`, async () => {

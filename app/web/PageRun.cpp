@@ -10,6 +10,7 @@
 #include "app/Screen.h"
 #include "app/WindowFrame.h"
 #include "engine/ui/Ui.h"
+#include "screens/SaveTransfer.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ void Frame(void*) {
     // The window frame draws its first picture once the first step has run.
     if (!page->drawn && page->run.frame() > 0) {
         page->drawn = true;
-        EM_ASM(Module.velkaroFirstFrame = performance.now());
+        EM_ASM({
+            Module.velkaroFirstFrame = performance.now();
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
     }
     if (page->run.Done() && !page->ended) {
         page->ended = true;
@@ -78,6 +82,17 @@ EMSCRIPTEN_KEEPALIVE void velkaro_page_visible(int visible) {
     in.kind = WindowInput::Kind::Pause;
     in.on = !visible;
     page->frame.Apply(in);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velkaro_export_save() {
+    if (!page) return "";
+    page->text = save_transfer::ExportText(page->session.world());
+    return page->text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int velkaro_import_save(const char* text) {
+    if (!page || !text || page->ended) return 0;
+    return save_transfer::OfferText(page->session.world(), text) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* velkaro_widget_center(const char* path) {

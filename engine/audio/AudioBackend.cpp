@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <istream>
+#include <vector>
 
 #include "engine/audio/MixerLibrary.h"
 #include "engine/core/Background.h"
@@ -41,7 +42,7 @@ void AudioBackend::SetVolumes(float music, float effects) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// WAV header reading for the null backend
+// Header reading for the null backend: WAV and Ogg Vorbis
 
 namespace {
 
@@ -56,6 +57,7 @@ uint32_t ReadU32(const uint8_t* b) {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 uint16_t ReadU16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
+uint64_t ReadU64(const uint8_t* b) { return uint64_t(ReadU32(b)) | uint64_t(ReadU32(b + 4)) << 32; }
 bool Tag(const uint8_t* b, const char* tag) {
     return std::equal(tag, tag + 4, b, [](char c, uint8_t u) { return uint8_t(c) == u; });
 }
@@ -132,6 +134,56 @@ bool ParseWav(std::istream& in, uint64_t fileSize, WavInfo& info, std::string& w
     return true;
 }
 
+struct OggInfo {
+    int channels = 0;
+    int sampleRate = 0;
+    uint64_t frames = 0;
+};
+
+constexpr size_t kOggPageHeader = 27;  // "OggS", version, type, granule (8), serial, sequence, CRC, segments
+
+// An Ogg Vorbis file's length from two pages: the first (the identification header: channels and rate)
+// and the stream's last, whose granule position is the number of sample frames the decoder gives. No
+// packet is decoded.
+bool ParseOgg(std::istream& in, uint64_t fileSize, OggInfo& info, std::string& why) {
+    uint8_t page[kOggPageHeader + 255];
+    if (fileSize < kOggPageHeader || !ReadAt(in, 0, page, kOggPageHeader) || !Tag(page, "OggS") || page[4] != 0) {
+        why = "no Ogg page at the start";
+        return false;
+    }
+    const uint32_t serial = ReadU32(page + 14);
+    const size_t segments = page[26];
+    uint8_t id[16];
+    if (!ReadAt(in, kOggPageHeader + segments, id, sizeof id) || id[0] != 1 || !std::equal(id + 1, id + 7, "vorbis") ||
+        ReadU32(id + 7) != 0) {
+        why = "the first packet is no Vorbis identification header";
+        return false;
+    }
+    info.channels = id[11];
+    info.sampleRate = int(ReadU32(id + 12) & 0x7fffffff);
+    if (info.channels < 1 || info.sampleRate < 1) {
+        why = "bad channel count or sample rate";
+        return false;
+    }
+    // The last page starts within its own largest size of the end: the last "OggS" of our stream there.
+    const uint64_t tail = std::min<uint64_t>(fileSize, kOggPageHeader + 255 + 255 * 255);
+    std::vector<uint8_t> end(tail);
+    if (!ReadAt(in, fileSize - tail, end.data(), tail)) {
+        why = "cannot read the end of the file";
+        return false;
+    }
+    for (size_t at = tail - kOggPageHeader + 1; at-- > 0;) {
+        const uint8_t* p = end.data() + at;
+        if (!Tag(p, "OggS") || p[4] != 0 || ReadU32(p + 14) != serial) continue;
+        const uint64_t granule = ReadU64(p + 6);
+        if (granule == ~uint64_t(0)) continue;  // a page on which no packet ends
+        info.frames = granule;
+        return true;
+    }
+    why = "no last page with a granule position";
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -139,9 +191,10 @@ bool ParseWav(std::istream& in, uint64_t fileSize, WavInfo& info, std::string& w
 
 namespace {
 
-// A clip whose length comes from the file's WAV header (no samples read); nullptr with the reason in
-// `why` when the file cannot be read or is no WAV file of a format we play.
-std::shared_ptr<AudioClip> ClipFromWavHeader(const std::string& filePath, std::string* why) {
+// A clip whose length comes from the file's header (no samples decoded): a WAV file's, or the first and
+// last pages of an Ogg Vorbis file. nullptr with the reason in `why` when the file cannot be read or is
+// neither of a format we play.
+std::shared_ptr<AudioClip> ClipFromHeader(const std::string& filePath, std::string* why) {
     std::ifstream in(filePath, std::ios::binary);
     if (!in) {
         *why = "cannot open sound file '" + filePath + "'";
@@ -153,17 +206,32 @@ std::shared_ptr<AudioClip> ClipFromWavHeader(const std::string& filePath, std::s
         *why = "cannot read sound file '" + filePath + "'";
         return nullptr;
     }
-    WavInfo info;
+    uint8_t magic[4] = {};
+    const bool ogg = ReadAt(in, 0, magic, 4) && Tag(magic, "OggS");
+    uint64_t frames = 0;
+    int sampleRate = 0;
     std::string bad;
-    if (!ParseWav(in, uint64_t(end), info, bad)) {
-        *why = "'" + filePath + "' is not a usable WAV file: " + bad;
-        return nullptr;
+    if (ogg) {
+        OggInfo info;
+        if (!ParseOgg(in, uint64_t(end), info, bad)) {
+            *why = "'" + filePath + "' is not a usable Ogg Vorbis file: " + bad;
+            return nullptr;
+        }
+        frames = info.frames;
+        sampleRate = info.sampleRate;
+    } else {
+        WavInfo info;
+        if (!ParseWav(in, uint64_t(end), info, bad)) {
+            *why = "'" + filePath + "' is not a usable WAV file: " + bad;
+            return nullptr;
+        }
+        const uint64_t frameBytes = uint64_t(info.channels) * uint64_t(info.bitsPerSample / 8);
+        frames = info.dataBytes / frameBytes;  // whole frames only
+        sampleRate = info.sampleRate;
     }
     auto clip = std::make_shared<AudioClip>();
     clip->path = filePath;
-    const uint64_t frameBytes = uint64_t(info.channels) * uint64_t(info.bitsPerSample / 8);
-    const uint64_t frames = info.dataBytes / frameBytes;  // whole frames only
-    clip->length = float(double(frames) / info.sampleRate);
+    clip->length = float(double(frames) / sampleRate);
     return clip;
 }
 
@@ -171,7 +239,7 @@ std::shared_ptr<AudioClip> ClipFromWavHeader(const std::string& filePath, std::s
 
 std::shared_ptr<AudioClip> NullAudio::Decode(const std::string& filePath) {
     std::string why;
-    auto clip = ClipFromWavHeader(filePath, &why);
+    auto clip = ClipFromHeader(filePath, &why);
     if (!clip) log::Error("audio: " + why);
     return clip;
 }
@@ -324,9 +392,9 @@ int MixerAudio::ChannelCount() const { return Settle(true) && open_ ? mix_->Allo
 
 std::shared_ptr<AudioClip> MixerAudio::Decode(const std::string& filePath) {
     if (!Settle(false) || !open_) {
-        // The device is not open (yet): the length from the WAV header, the samples when first played.
+        // The device is not open (yet): the length from the file's header, the samples when first played.
         std::string why;
-        if (auto clip = ClipFromWavHeader(filePath, &why)) return clip;
+        if (auto clip = ClipFromHeader(filePath, &why)) return clip;
         if (!Settle(true) || !open_) {
             log::Error("audio: " + why);
             return nullptr;

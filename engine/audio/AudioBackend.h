@@ -81,7 +81,7 @@ private:
 };
 
 /// No device: keeps its own clock from Advance and records everything played, for headless runs and tests.
-/// Clip lengths come from the WAV header (PCM or float samples).
+/// Clip lengths come from the file's header: WAV (PCM or float samples) or Ogg Vorbis (its last granule position).
 class NullAudio final : public AudioBackend {
 public:
     /// One play request as the game made it.
@@ -128,7 +128,7 @@ private:
 /// SDL2_mixer on the system's sound device (or SDL's dummy driver when there is none).
 /// Music plays on a reserved mixer channel; effects take free channels, more are allocated when all are
 /// busy; each channel plays at its volume (the music's or the effects'). The device opens beside the game's start-up:
-/// until it is open, sounds load by their WAV header (their samples when first played), music waits and starts as soon
+/// until it is open, sounds load by their header (their samples when first played), music waits and starts as soon
 /// as it can, and effects are not heard.
 class MixerAudio final : public AudioBackend {
 public:

@@ -8,10 +8,11 @@ namespace {
 
 // A value each flag accepts, and what it sets; a new flag needs its row here.
 const std::map<std::string, std::string> kGoodValue = {
-    {"seed", "7"},   {"data-dir", "/tmp/d"},  {"assets", "a"},
-    {"frames", "5"}, {"input", "in.txt"},     {"record", "r.txt"},
-    {"dump", "-"},   {"screenshot", "s.png"}, {"screenshot-size", "64x32"},
-    {"ads", "skip"}, {"lang", "en"},
+    {"seed", "7"},   {"data-dir", "/tmp/d"},      {"assets", "a"},
+    {"frames", "5"}, {"input", "in.txt"},         {"record", "r.txt"},
+    {"dump", "-"},   {"screenshot", "s.png"},     {"screenshot-size", "64x32"},
+    {"ads", "skip"}, {"export-save", "out.json"}, {"import-save", "in.json"},
+    {"lang", "en"},
 };
 
 Options Parse(const std::vector<std::string>& args) {

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
 #include "engine/log/Log.h"
 #include "progress/GameConfigData.h"
 
@@ -462,6 +465,50 @@ std::string Problems::Report() const {
     std::string out = std::to_string(items_.size()) + (items_.size() == 1 ? " problem:\n" : " problems:\n");
     for (const auto& p : items_) out += "  " + p + "\n";
     return out;
+}
+
+std::optional<Sound> DecodeSound(const fs::path& file, std::string* error) {
+    Sound sound;
+    if (file.extension() == ".ogg") {
+        OggVorbis_File vf;
+        if (ov_fopen(file.string().c_str(), &vf) != 0) {
+            *error = "not an Ogg Vorbis file";
+            return std::nullopt;
+        }
+        sound.rate = int(ov_info(&vf, -1)->rate);
+        for (;;) {
+            float** pcm = nullptr;
+            int section = 0;
+            const long n = ov_read_float(&vf, &pcm, 4096, &section);
+            if (n < 0) {
+                *error = "a damaged Vorbis packet";
+                ov_clear(&vf);
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            sound.samples.insert(sound.samples.end(), pcm[0], pcm[0] + n);
+        }
+        ov_clear(&vf);
+        return sound;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
+        *error = SDL_GetError();
+        return std::nullopt;
+    }
+    sound.rate = spec.freq;
+    if (spec.format != AUDIO_S16LSB) {
+        SDL_FreeWAV(buf);
+        *error = "not 16-bit PCM";
+        return std::nullopt;
+    }
+    const Uint32 frame = 2u * spec.channels;
+    for (Uint32 i = 0; i + frame <= len; i += frame)
+        sound.samples.push_back(float(int16_t(uint16_t(buf[i] | (buf[i + 1] << 8)))) / 32768.0f);
+    SDL_FreeWAV(buf);
+    return sound;
 }
 
 }  // namespace content

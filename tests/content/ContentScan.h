@@ -93,6 +93,14 @@ std::vector<std::string> BossNames();
 // The "Resources" cells of the upgrade table, read as the game reads it; `error` says why none.
 std::vector<std::string> UpgradeResources(std::string* error);
 
+// A shipped sound's samples as the game hears them: a WAV file through SDL, an Ogg Vorbis file through
+// libvorbis. Mono or the first channel, -1..1; `error` says why none.
+struct Sound {
+    int rate = 0;
+    std::vector<float> samples;
+};
+std::optional<Sound> DecodeSound(const fs::path& file, std::string* error);
+
 // Problems gathered by one check, reported together.
 class Problems {
 public:

@@ -328,16 +328,16 @@ TEST(Sounds, EverySoundNamedResolvesAndDecodes) {
     for (const auto& cp : CodePaths())
         if (cp.kind == Kind::Sound) need(cp.path, cp.where);
     missing.ReportInto(problems);
-    for (const auto& file : FilesUnder(AssetDir() / "Sounds", {".wav"})) {
-        SDL_AudioSpec format;
-        Uint8* buf = nullptr;
-        Uint32 len = 0;
-        if (!SDL_LoadWAV(file.string().c_str(), &format, &buf, &len)) {
-            problems.Add(Rel(file) + " does not decode: " + SDL_GetError());
-            continue;
-        }
-        if (len == 0) problems.Add(Rel(file) + " holds no samples");
-        SDL_FreeWAV(buf);
+    for (const auto& file : FilesUnder(AssetDir() / "Sounds", {".wav", ".ogg"})) {
+        std::string error;
+        const auto sound = DecodeSound(file, &error);
+        if (!sound)
+            problems.Add(Rel(file) + " does not decode: " + error);
+        else if (sound->samples.empty())
+            problems.Add(Rel(file) + " holds no samples");
+        auto twin = file;  // the game would take the WAV and never play the other
+        if (file.extension() == ".ogg" && fs::exists(twin.replace_extension(".wav")))
+            problems.Add(Rel(file) + " is shadowed by " + Rel(twin));
     }
     EXPECT_TRUE(problems.empty()) << problems.Report();
 }

@@ -70,8 +70,9 @@ TEST(Program, HelpListsTheFlags) {
     TempDir dir;
     GameRun r = RunGame(dir, {"--help"}, false);
     EXPECT_EQ(r.status, 0);
-    for (const char* flag : {"--headless", "--seed", "--data-dir", "--start", "--frames", "--input", "--record",
-                             "--dump", "--screenshot", "--ads", "--assets", "--version"})
+    for (const char* flag :
+         {"--headless", "--seed", "--data-dir", "--start", "--frames", "--input", "--record", "--dump", "--export-save",
+          "--import-save", "--screenshot", "--ads", "--assets", "--version"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 
@@ -91,4 +92,48 @@ TEST(Program, ScreenshotIsAPng) {
     std::string png = ReadFile(dir / "shot.png");
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST(Program, ASaveFileTravelsFromOneDataFolderToAnother) {
+    TempDir from, to;
+    // Progress in the first folder: the tester's gold, stored as the run ends.
+    WriteFile(from / "gold.txt", "20 key down Q\n22 key up Q\n");
+    GameRun played =
+        RunGame(from, {"--start", "--input", from / "gold.txt", "--frames", "60", "--export-save", from / "save.json"});
+    ASSERT_EQ(played.status, 0) << played.err;
+    auto file = nlohmann::json::parse(ReadFile(from / "save.json"), nullptr, false);
+    ASSERT_TRUE(file.is_object());
+    EXPECT_EQ(file["velkaro-save"], 1);
+    EXPECT_EQ(file["record"]["Gold"], 250);
+    // A fresh folder takes it at once (nothing to replace) and starts its level.
+    GameRun taken = RunGame(to, {"--import-save", from / "save.json", "--start", "--frames", "5"});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    ASSERT_TRUE(taken.dump["saved"].is_object()) << taken.dump.dump();
+    EXPECT_EQ(taken.dump["saved"], played.dump["saved"]);
+    EXPECT_EQ(taken.dump["player"]["gold"], 250);
+}
+
+TEST(Program, ASaveFileThatCannotBeReadIsOneLineAndStatusTwoAndChangesNothing) {
+    TempDir dir;
+    GameRun first = RunGame(dir, {"--start", "--frames", "5"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string store = ReadFile(dir / "prefs.json");
+    WriteFile(dir / "cut.json", R"({"velkaro-save": 1, "record": {"Gold": 9)");
+    WriteFile(dir / "other.json", R"({"saveData": "{}"})");
+    WriteFile(dir / "later.json", R"({"velkaro-save": 2, "record": {}})");
+    struct Case {
+        std::string file, says;
+    } cases[] = {
+        {dir / "missing.json", "does not exist"},
+        {dir / "cut.json", "is not valid JSON"},
+        {dir / "other.json", "is not a Velkaro save"},
+        {dir / "later.json", "format 2"},
+    };
+    for (auto& c : cases) {
+        GameRun r = RunGame(dir, {"--import-save", c.file, "--frames", "5"}, false);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(ReadFile(dir / "prefs.json"), store) << c.file;
+    }
 }

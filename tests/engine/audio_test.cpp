@@ -66,6 +66,35 @@ Bytes Riff(std::initializer_list<Bytes> chunks) {
     return b;
 }
 
+// One Ogg page holding `body` as one packet (the CRC is not checked by the header reader).
+Bytes OggPage(uint64_t granule, uint32_t serial, const Bytes& body) {
+    Bytes b;
+    b.Tag("OggS").Zeros(2).U32(uint32_t(granule)).U32(uint32_t(granule >> 32)).U32(serial).U32(0).U32(0);
+    size_t left = body.v.size();
+    Bytes lacing;
+    do {
+        lacing.v.push_back(uint8_t(std::min<size_t>(left, 255)));
+        left -= std::min<size_t>(left, 255);
+    } while (lacing.v.back() == 255);
+    b.v.push_back(uint8_t(lacing.v.size()));
+    return b.Append(lacing).Append(body);
+}
+// The Vorbis identification packet.
+Bytes VorbisId(uint8_t channels, uint32_t rate, uint32_t version = 0) {
+    Bytes b;
+    b.v.push_back(1);
+    for (char c : std::string("vorbis")) b.v.push_back(uint8_t(c));
+    b.U32(version).Zeros(0);
+    b.v.push_back(channels);
+    b.U32(rate).Zeros(14);
+    return b;
+}
+Bytes Ogg(std::initializer_list<Bytes> pages) {
+    Bytes b;
+    for (const Bytes& p : pages) b.Append(p);
+    return b;
+}
+
 // 16-bit mono PCM tone, for the mixer, which really decodes.
 Bytes ToneWav(double seconds, uint32_t rate = 22050) {
     const size_t n = size_t(seconds * rate);
@@ -145,10 +174,26 @@ TEST_F(AudioTest, WavLengthFromHeaderAndRefusalOfBadFiles) {
         {"zeroRate", Riff({Fmt(1, 1, 0, 16), Data(100, 100)}), std::nullopt},
         {"bits12", Riff({Fmt(1, 1, 22050, 12), Data(100, 100)}), std::nullopt},
         {"adpcm", Riff({Fmt(2, 1, 22050, 4), Data(100, 100)}), std::nullopt},
+        // Ogg Vorbis: the rate from the identification header, the frames from the last page's granule.
+        {"oggMono",
+         Ogg({OggPage(0, 7, VorbisId(1, 22050)), OggPage(~0ull, 7, Data(0, 300)), OggPage(11025, 7, Data(0, 40))}),
+         0.5f},
+        {"oggLastPageOpen",
+         Ogg({OggPage(0, 7, VorbisId(2, 1000)), OggPage(250, 7, Data(0, 9)), OggPage(~0ull, 7, Data(0, 9))}), 0.25f},
+        {"oggOtherStreamLast",
+         Ogg({OggPage(0, 7, VorbisId(1, 1000)), OggPage(500, 7, Data(0, 9)), OggPage(900000, 8, Data(0, 9))}), 0.5f},
+        {"oggLongPages", Ogg({OggPage(0, 7, VorbisId(1, 1000)), OggPage(2000, 7, Data(0, 60000))}), 2.0f},
+        {"oggHeadersOnly", Ogg({OggPage(0, 7, VorbisId(1, 22050))}), 0.0f},
+        {"oggNotVorbis", Ogg({OggPage(0, 7, Bytes{}.Tag("Opus").Tag("Head").Zeros(11)), OggPage(480, 7, Data(0, 9))}),
+         std::nullopt},
+        {"oggVersion1", Ogg({OggPage(0, 7, VorbisId(1, 22050, 1)), OggPage(480, 7, Data(0, 9))}), std::nullopt},
+        {"oggZeroRate", Ogg({OggPage(0, 7, VorbisId(1, 0)), OggPage(480, 7, Data(0, 9))}), std::nullopt},
+        {"oggCut", Bytes{}.Tag("OggS").Zeros(30), std::nullopt},
     };
     for (const WavCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = Write(std::string(c.name) + ".wav", c.file);
+        const std::string path =
+            Write(std::string(c.name) + (std::string_view(c.name).starts_with("ogg") ? ".ogg" : ".wav"), c.file);
         NullAudio audio;
         eng::log::Capture log;
         auto clip = audio.Load(path);
@@ -410,7 +455,7 @@ TEST_F(MixerTest, ShippedSoundsHaveTheSameLengthInBothBackends) {
     NullAudio null;
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(sounds)) {
-        if (entry.path().extension() != ".wav") continue;
+        if (entry.path().extension() != ".wav" && entry.path().extension() != ".ogg") continue;
         SCOPED_TRACE(entry.path().string());
         auto a = null.Load(entry.path().string());
         auto b = mixer.Load(entry.path().string());

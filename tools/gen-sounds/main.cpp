@@ -1,6 +1,8 @@
-// gen-sounds: synthesizes every sound the game plays, deterministically, into OUT_DIR/<name>.wav.
-// 16-bit PCM mono at 22050 Hz. Plain C++: oscillators, envelopes, filters, a small reverb.
-// The same binary always writes the same bytes (own random source, fixed seeds).
+// gen-sounds: synthesizes every sound the game plays, deterministically, into OUT_DIR/<name>.ogg or
+// OUT_DIR/<name>.wav: Ogg Vorbis (libvorbis) where that is the smaller file, the music and every longer
+// sound, 16-bit PCM otherwise (a short click is smaller than Vorbis's own headers). Mono at 22050 Hz.
+// Plain C++: oscillators, envelopes, filters, a small reverb. The same binary always writes the same
+// bytes (own random source, fixed seeds, a fixed Ogg stream serial).
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <ogg/ogg.h>
+#include <vorbis/vorbisenc.h>
 
 namespace {
 
@@ -1101,7 +1106,7 @@ void PutTag(std::vector<uint8_t>& v, const char* tag) {
 }
 
 // 16-bit PCM with triangular dither, so quiet reverb tails fade into noise rather than into steps.
-bool WriteWav(const std::filesystem::path& path, const Buffer& samples, uint64_t seed) {
+std::vector<uint8_t> EncodeWav(const Buffer& samples, uint64_t seed) {
     Rng rng(seed);
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::vector<uint8_t> out;
@@ -1124,8 +1129,74 @@ bool WriteWav(const std::filesystem::path& path, const Buffer& samples, uint64_t
         const long v = std::clamp(std::lround(double(x) * 32767.0 + dither), -32768l, 32767l);
         PutU16(out, uint32_t(uint16_t(int16_t(v))));
     }
+    return out;
+}
+
+// Variable bit rate at this quality (-0.1..1): 0.4 keeps the music and the effects as they sound in PCM
+// at this rate, at about a seventh of the bytes.
+constexpr float kVorbisQuality = 0.4f;
+
+// Ogg Vorbis of the float samples themselves (no dither: the codec's own noise is far above it). The
+// last page's granule position is the exact number of samples, so a loop stays its length.
+std::vector<uint8_t> EncodeOgg(const Buffer& samples, int serial) {
+    std::vector<uint8_t> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, kRate, kVorbisQuality) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, serial);
+    auto append = [&out](const ogg_page& page) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet id, comments, books;
+    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &books);
+    ogg_stream_packetin(&stream, &id);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &books);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page)) append(page);  // the headers on pages of their own
+    constexpr size_t kChunk = 1024;
+    for (size_t at = 0;;) {
+        const size_t n = std::min(kChunk, samples.size() - at);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+            std::copy_n(samples.begin() + std::ptrdiff_t(at), n, buffer[0]);
+        }
+        vorbis_analysis_wrote(&dsp, int(n));  // 0: the end of the stream
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page)) append(page);
+            }
+        }
+        if (n == 0) break;
+        at += n;
+    }
+    while (ogg_stream_flush(&stream, &page)) append(page);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(f);
 }
 
@@ -1180,13 +1251,20 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     for (const Sound& s : sounds) {
         const Buffer b = s.make();
-        const std::filesystem::path path = dir / (std::string(s.name) + ".wav");
-        if (!WriteWav(path, b, seed++)) {
+        const std::vector<uint8_t> wav = EncodeWav(b, seed);
+        const std::vector<uint8_t> ogg = EncodeOgg(b, int(seed));
+        ++seed;
+        const bool vorbis = !ogg.empty() && ogg.size() < wav.size();
+        const std::filesystem::path path = dir / (std::string(s.name) + (vorbis ? ".ogg" : ".wav"));
+        const std::filesystem::path other = dir / (std::string(s.name) + (vorbis ? ".wav" : ".ogg"));
+        std::filesystem::remove(other, ec);  // one file per sound: the game would find the other first
+        if (!WriteFile(path, vorbis ? ogg : wav)) {
             std::fprintf(stderr, "gen-sounds: cannot write %s\n", path.string().c_str());
             return 1;
         }
         const double seamJump = b.empty() ? 0 : std::fabs(double(b.front()) - b.back());
-        std::printf("%-22s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS%s\n", s.name, double(b.size()) / kRate,
+        std::printf("%-22s %s %7zu bytes %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS%s\n", s.name, vorbis ? "ogg" : "wav",
+                    vorbis ? ogg.size() : wav.size(), double(b.size()) / kRate,
                     20 * std::log10(std::max(1e-9f, Peak(b))), 20 * std::log10(std::max(1e-9, Rms(b))),
                     s.loop ? ("  loop join step " + std::to_string(seamJump)).c_str() : "");
     }
