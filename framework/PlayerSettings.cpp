@@ -140,6 +140,14 @@ PlayerSettings PlayerSettings::FromJson(const nlohmann::json& j, std::string* pr
             Add(problems, "the motion is not an object");
         }
     }
+    if (auto it = j.find("textSize"); it != j.end()) {
+        const auto& sizes = PlayerSettings::kTextSizes;
+        if (it->is_number_integer() &&
+            std::find(std::begin(sizes), std::end(sizes), it->get<int64_t>()) != std::end(sizes))
+            s.textSize = int(it->get<int64_t>());
+        else
+            Add(problems, "the text size " + eng::Describe(*it) + " is not one of 100, 125, 150");
+    }
     return s;
 }
 
@@ -166,5 +174,6 @@ nlohmann::json PlayerSettings::ToJson() const {
             {"motion",
              {{"shake", MotionLevelName(shake)},
               {"flash", MotionLevelName(flash)},
-              {"particles", MotionLevelName(particles)}}}};
+              {"particles", MotionLevelName(particles)}}},
+            {"textSize", textSize}};
 }

@@ -24,7 +24,7 @@ struct MoveRepeat {
 };
 
 /// Everything else the player sets beside the sound (framework/SoundSettings.h): the bindings of the
-/// actions, the held moves' timing and the motion. Kept in the preference
+/// actions, the held moves' timing, the motion and the text size. Kept in the preference
 /// store's settings object beside the sound's members, never in the record. A member that is missing or
 /// wrong takes its default (`problems` says what was wrong, for one log line).
 struct PlayerSettings {
@@ -32,10 +32,13 @@ struct PlayerSettings {
     MoveRepeat move;      ///< left and right
     MoveRepeat softDrop;  ///< the soft drop (the hard drop keeps its 0.3 s)
     MotionLevel shake = MotionLevel::Full, flash = MotionLevel::Full, particles = MotionLevel::Full;
+    /// The text sizes, in percent of the layouts' own, the HUD's and the tips' small texts are drawn at.
+    static constexpr int kTextSizes[] = {100, 125, 150};
+    int textSize = kTextSizes[0];
 
     /// From the whole settings object (the sound's members are not read here).
     static PlayerSettings FromJson(const nlohmann::json& settings, std::string* problems = nullptr);
-    /// The members this owns: {"controls", "handling", "motion"}.
+    /// The members this owns: {"controls", "handling", "motion", "textSize"}.
     nlohmann::json ToJson() const;
     /// The controls as stored: {"left": {"keys": ["A", "LEFT"], "buttons": ["dpleft"]}, ...}.
     static nlohmann::json BindingsToJson(const eng::Bindings& b);

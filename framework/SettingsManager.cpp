@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Widgets.h"
 #include "framework/HintSettings.h"
 #include "framework/SoundSettings.h"
 
@@ -29,6 +30,7 @@ void SettingsManager::Apply() {
     motion.shakeScale = level(settings_.shake, 1, 0.5f);
     motion.flashesPerSecond = int(level(settings_.flash, eng::fx::Motion::kMaxFlashesPerSecond, 1));
     motion.particleShare = level(settings_.particles, 1, 0.35f);
+    eng::TextSizeOf(world()).scale = float(settings_.textSize) / 100.0f;
 }
 
 void SettingsManager::SetSettings(const PlayerSettings& s) {

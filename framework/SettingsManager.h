@@ -15,7 +15,7 @@ public:
     void SetSettings(const PlayerSettings& s);
 
 private:
-    /// Puts the settings in force: the action map's bindings, the effects' motion.
+    /// Puts the settings in force: the action map's bindings, the effects' motion, the text size.
     void Apply();
     PlayerSettings settings_;
 };

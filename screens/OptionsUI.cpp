@@ -64,6 +64,8 @@ void OptionsUI::Awake() {
     row("shake", [this] { Change([](PlayerSettings& s) { s.shake = NextOf(s.shake); }); });
     row("flash", [this] { Change([](PlayerSettings& s) { s.flash = NextOf(s.flash); }); });
     row("particles", [this] { Change([](PlayerSettings& s) { s.particles = NextOf(s.particles); }); });
+    row("textSize",
+        [this] { Change([](PlayerSettings& s) { s.textSize = NextOf(PlayerSettings::kTextSizes, s.textSize); }); });
     OnButton(std::string(kRows) + "btnReturn", [this] {
         PlaySound("btn");
         Close();
@@ -74,7 +76,9 @@ void OptionsUI::Awake() {
         focus.push_back(std::string(kRows) + name + "/value");
     const std::string back = std::string(kRows) + "btnReturn";
     SetFocus(focus, back);
-    // The language row holds one button per shipped language, each named in its own language.
+    // The text size's row, then the language row below it: one button per shipped language, each named
+    // in its own language.
+    AddFocus(Find(std::string(kRows) + "textSize/value"));
     if (auto* picker = LanguagePicker::Attach(world(), Find(std::string(kRows) + "lang"), {200, 0}))
         for (eng::GameObject* b : picker->Buttons()) AddFocus(b);
     AddFocus(Find(back));
@@ -111,4 +115,6 @@ void OptionsUI::Refresh() {
     value("shake", MotionText(shown_.shake));
     value("flash", MotionText(shown_.flash));
     value("particles", MotionText(shown_.particles));
+    // box: OptionsUI bg/content/textSize/value/Text
+    value("textSize", Trf("{0}%", {std::to_string(shown_.textSize)}));
 }

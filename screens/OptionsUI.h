@@ -3,9 +3,9 @@
 #include "screens/UIBase.h"
 
 /// The options screen 设置, opened from the title and from the pause panel: the bindings (their own
-/// screen, BindUI) and the sound (the sound panel), the held moves' timing and the motion. Each value is a button that
-/// steps to the next choice (round to the first), so the screen works alike by pointer, pad and keyboard; each change
-/// is in force and stored at once.
+/// screen, BindUI) and the sound (the sound panel), the held moves' timing, the motion, the text size and the language.
+/// Each value is a button that steps to the next choice (round to the first), so the screen works alike by pointer, pad
+/// and keyboard; each change is in force and stored at once.
 class OptionsUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "OptionsUI"; }

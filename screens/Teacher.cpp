@@ -24,7 +24,7 @@ using eng::text::Trf;
 namespace {
 
 constexpr const char* kObjectName = "Teacher";
-constexpr eng::Vec2 kHintSize{760, 170}, kCardSize{760, 250}, kWaitSize{760, 330};
+constexpr eng::Vec2 kHintSize{760, 260}, kCardSize{760, 330}, kWaitSize{760, 460};
 constexpr float kChargeShare = 0.5f;  // the charge hint comes once the bar is half full
 
 Enemy* Boss() {
@@ -56,13 +56,13 @@ void Teacher::OnDestroy() {
 std::string Teacher::ControlsText(PlayDevice device) {
     switch (device) {
         case PlayDevice::Keyboard:
-            // box: HintUI Text 760x330
+            // box: HintUI Text 760x460
             return Tr("左右方向键或 A、D：移动\n上方向键、W 或空格：旋转\n下方向键或 S：直落\n按任意键开始");
         case PlayDevice::Pad:
-            // box: HintUI Text 760x330
+            // box: HintUI Text 760x460
             return Tr("十字键或左摇杆：左右移动\nA：旋转　按住 X：慢降\nB 或十字键下：直落\n按任意键开始");
         case PlayDevice::Touch:
-            // box: HintUI Text 760x330
+            // box: HintUI Text 760x460
             return Tr("按住左右箭头：移动\n绿色按钮：旋转　向下箭头：慢降\n双箭头：直落\n点任意按钮开始");
     }
     return "";
@@ -253,13 +253,12 @@ void Teacher::Show(const std::string& text, bool overBoard, const std::string& i
         if (!hint) return;
         hint_ = hint;
     }
-    const eng::Vec2 size = overBoard ? kWaitSize : icon.empty() ? kHintSize : kCardSize;
+    // A larger text takes a taller hint: it holds as many lines at every text size.
+    eng::Vec2 size = overBoard ? kWaitSize : icon.empty() ? kHintSize : kCardSize;
+    size.y *= eng::TextSizeScale(world());
     auto* rt = hint->GetComponent<eng::RectTransform>();
     eng::GameObject* label = hint->Find("Text");
-    if (auto* t = label ? label->GetComponent<eng::Text>() : nullptr) {
-        t->text = text;
-        t->fontSize = overBoard ? 46.0f : icon.empty() ? 40.0f : 34.0f;
-    }
+    if (auto* t = label ? label->GetComponent<eng::Text>() : nullptr) t->text = text;
     // The boss's card: its picture at the left, the words beside it.
     if (auto* lt = label ? label->GetComponent<eng::RectTransform>() : nullptr) {
         lt->anchoredPosition = {icon.empty() ? 0.0f : 75.0f, 0};

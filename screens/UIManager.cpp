@@ -124,6 +124,8 @@ void UIManager::ShowTip(eng::text::Phrase msg, hud::TipKind kind) {
     auto* panel = tip->GetComponent<eng::Image>();
     if (text) text->Show(std::move(msg));
     auto* rt = tip->GetComponent<eng::RectTransform>();
+    // A larger text takes a taller tip: it holds as many lines at every text size.
+    if (rt) rt->sizeDelta.y *= eng::TextSizeScale(world());
     PruneTips();
     int slot = 0;
     // Only over a level's HUD is there a board to keep clear of.

@@ -714,7 +714,8 @@ void SdlRenderer::ListText(const Text& text, const UiPlacement& p, const Canvas&
     float k = canvas.ScaleFactor();
     float pxPerUnit = k * scale_;
     if (pxPerUnit <= 0) return;
-    int px = int(std::lround(text.fontSize * pxPerUnit));
+    const float size = text.ShownSize();
+    int px = int(std::lround(size * pxPerUnit));
     if (px < 2) return;
     const Rect& r = p.rect;
     int wrap = r.w > 0 ? int(std::floor(r.w * pxPerUnit + 0.5f)) : 0;
@@ -729,7 +730,7 @@ void SdlRenderer::ListText(const Text& text, const UiPlacement& p, const Canvas&
     if (text.hasOutline && text.outline.a > 0) {
         look.outline = true;
         look.outlineColor = text.outline;
-        look.outlinePx = std::max(1.5f, text.fontSize * 0.05f) * pxPerUnit;
+        look.outlinePx = std::max(1.5f, size * 0.05f) * pxPerUnit;
     }
     const TextCache::Label* label = text_->Render(text.text, px, wrap, look, uint64_t(now_));
     if (!label) return;

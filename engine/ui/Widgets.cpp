@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -51,7 +52,20 @@ void Text::Load(const nlohmann::json& f) {
         }
     }
     raycastTarget = tmpl::Bool(f, "raycastTarget", raycastTarget);
+    followsTextSize = tmpl::Bool(f, "followsTextSize", followsTextSize);
     SetEnabled(tmpl::Bool(f, "enabled", enabled()));
+}
+
+float Text::ShownSize() const { return followsTextSize ? fontSize * TextSizeScale(world()) : fontSize; }
+
+float TextSizeScale(const World& world) {
+    const TextSize* size = world.GetSystem<TextSize>();
+    return size ? std::clamp(size->scale, 1.0f, TextSize::kLargest) : 1.0f;
+}
+
+TextSize& TextSizeOf(World& world) {
+    if (auto* s = world.GetSystem<TextSize>()) return *s;
+    return *world.AddSystem(std::make_unique<TextSize>());
 }
 
 void Text::Show(text::Phrase phrase) {

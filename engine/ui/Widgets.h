@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/World.h"
 #include "engine/res/Resources.h"
 #include "engine/text/Text.h"
 #include "engine/ui/PointerDispatch.h"
@@ -32,7 +33,8 @@ public:
 
 /// A text label in the CJK font. "text", "fontSize" (canvas units), "color", "alignment"
 /// ("left"/"center"/"right" + optional "top"/"middle"/"bottom", e.g. "center middle"),
-/// "outline" [r,g,b,a] (optional dark edge for readability), "raycastTarget" (default false).
+/// "outline" [r,g,b,a] (optional dark edge for readability), "raycastTarget" (default false),
+/// "followsTextSize" (default false: drawn larger when the player chooses a larger text, TextSize).
 /// Rich text: <color=#rrggbbaa>…</color> (also #rrggbb) changes the colour of the enclosed run.
 class Text : public Component {
 public:
@@ -53,6 +55,11 @@ public:
     bool hasOutline = false;
     Color outline{0, 0, 0, 0.6f};
     bool raycastTarget = false;
+    /// Whether the player's text size applies to the label (the HUD's and the tips' small texts).
+    bool followsTextSize = false;
+    /// The size the label is drawn at, in canvas units: fontSize, times the player's text size when it
+    /// follows it (before the renderer shrinks a label too long for its box).
+    float ShownSize() const;
     /// The text with colour tags removed (what a player reads).
     std::string PlainText() const;
 
@@ -60,6 +67,20 @@ private:
     text::Phrase phrase_;
     std::string shown_;  // the text Show last made of phrase_
 };
+
+/// The player's text size: the share of their size at which the labels that follow it are drawn (1, the
+/// layouts' own; 1.25; 1.5). The game sets it from the player's settings. A system of the world with no
+/// work of its own.
+class TextSize : public System {
+public:
+    static constexpr float kLargest = 1.5f;
+    float scale = 1;  ///< held to 1..kLargest where it is used
+};
+
+/// The world's text size (made, at 1, the first time it is asked for).
+TextSize& TextSizeOf(World& world);
+/// The share the labels that follow the text size are drawn at in `world`: 1..TextSize::kLargest.
+float TextSizeScale(const World& world);
 
 /// Every label of `world` shows its phrase again in the language in force (Text::ShowAgain).
 void ShowTextsAgain(World& world);

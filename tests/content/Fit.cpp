@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "app/GameSession.h"
 #include "engine/Engine.h"
@@ -23,11 +24,28 @@ namespace {
 
 std::string Key(const PoEntry& e) { return e.context + "\4" + e.source; }
 
-// A label as laid out: its box in canvas units and its font size.
+// A label as laid out: its box in canvas units, its font size and whether the player's text size
+// applies to it; its layout's text.
 struct Label {
     float w = 0, h = 0, fontSize = 0;
+    bool follows = false;
     bool found = false;
+    std::string text;
 };
+
+// The screens whose code makes their root taller by the player's text size, so that they hold as many
+// lines at every size (UIManager's tips, Teacher's hints).
+const std::set<std::string> kGrowingScreens = {"TipUI", "HintUI"};
+
+// A box without the root size it may name ("HintUI Text 760x330" is "HintUI Text").
+std::string Unsized(const std::string& box) {
+    const size_t last = box.rfind(' ');
+    if (last == std::string::npos || last <= box.find(' ')) return box;
+    const std::string tail = box.substr(last + 1);
+    return tail.find('x') != std::string::npos && tail.find_first_not_of("0123456789x") == std::string::npos
+               ? box.substr(0, last)
+               : box;
+}
 
 struct Nothing : eng::RewardVideoLoadListener,
                  eng::RewardVideoInteractionListener,
@@ -59,18 +77,14 @@ public:
         kit_.reset();
     }
 
-    Label Find(const std::string& box) {
-        auto cached = cache_.find(box);
+    // The label at `box` with the player's text size `textScale`: the tips' code makes their boxes
+    // taller by it (kGrowingScreens).
+    Label Find(const std::string& box, float textScale = 1.0f) {
+        const std::string key = box + " " + std::to_string(textScale);
+        auto cached = cache_.find(key);
         if (cached != cache_.end()) return cached->second;
         // "SCREEN PATH [WxH]": a size gives the screen's root the size its code sets (a hint's card).
-        std::string spec = box, size;
-        if (size_t last = spec.rfind(' '); last != std::string::npos && last > spec.find(' ')) {
-            const std::string tail = spec.substr(last + 1);
-            if (tail.find('x') != std::string::npos && tail.find_first_not_of("0123456789x") == std::string::npos) {
-                size = tail;
-                spec = spec.substr(0, last);
-            }
-        }
+        const std::string spec = Unsized(box), size = spec.size() < box.size() ? box.substr(spec.size() + 1) : "";
         const size_t space = spec.find(' ');
         const std::string screen = spec.substr(0, space),
                           path = space == std::string::npos ? "" : spec.substr(space + 1);
@@ -92,25 +106,84 @@ public:
             }
             root = made->second;
         }
-        Label l;
-        eng::GameObject* obj = root && !path.empty() ? root->Find(path) : root;
+        auto* rootRt = root && textScale != 1.0f && kGrowingScreens.count(screen)
+                           ? root->GetComponent<eng::RectTransform>()
+                           : nullptr;
+        const eng::Vec2 laidOut = rootRt ? rootRt->sizeDelta : eng::Vec2{};
+        if (rootRt) rootRt->sizeDelta.y *= textScale;
         // A template's hidden item (a gallery badge, a picker button) is what its copies show.
-        const auto* text = obj ? obj->GetComponent<eng::Text>() : nullptr;
-        const auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
-        if (text && rt) {
-            const eng::Rect r = rt->LocalRect();
-            l = {r.w, r.h, text->fontSize, true};
+        const Label l = Of(root && !path.empty() ? root->Find(path) : root);
+        if (rootRt) rootRt->sizeDelta = laidOut;
+        return cache_[key] = l;
+    }
+
+    // Every label of every layout and of the ad kit's overlay, by box ("SCREEN PATH").
+    std::map<std::string, Label> All() {
+        std::map<std::string, Label> out;
+        for (const auto& file : FilesUnder(AssetDir() / "UI", {".json"})) {
+            const std::string screen = file.stem().string();
+            Find(screen);
+            Walk(screen, "", roots_[screen + " "], out);
         }
-        return cache_[box] = l;
+        Walk(eng::OfflineAdKit::kCanvasName, "", world_.Find(eng::OfflineAdKit::kCanvasName), out);
+        return out;
     }
 
 private:
+    static Label Of(const eng::GameObject* obj) {
+        const auto* text = obj ? obj->GetComponent<eng::Text>() : nullptr;
+        const auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
+        if (!text || !rt) return {};
+        const eng::Rect r = rt->LocalRect();
+        return {r.w, r.h, text->fontSize, text->followsTextSize, true, text->text};
+    }
+    static void Walk(const std::string& screen, const std::string& path, const eng::GameObject* obj,
+                     std::map<std::string, Label>& out) {
+        if (!obj) return;
+        if (Label l = Of(obj); l.found) out[path.empty() ? screen : screen + " " + path] = l;
+        for (const eng::GameObject* child : obj->Children())
+            Walk(screen, path.empty() ? child->Name() : path + "/" + child->Name(), child, out);
+    }
+
     eng::Resources res_;
     eng::World world_;
     std::unique_ptr<eng::OfflineAdKit> kit_;
     eng::GameObject* canvas_ = nullptr;
     std::map<std::string, eng::GameObject*> roots_;
     std::map<std::string, Label> cache_;
+};
+
+// One text of a label drawn at a window: the size asked for and how it fits its box there.
+struct Drawn {
+    int px = 0, boxW = 0, boxH = 0;
+    eng::TextCache::Fit fit;
+};
+Drawn Draw(eng::TextCache& cache, const Label& l, float textScale, const WindowSize& win, const std::string& shown) {
+    // The canvas's scale at the window (its reference size is 1125x2436), as the renderer takes it.
+    const float k = std::min(float(win.width) / 1125.0f, float(win.height) / 2436.0f);
+    Drawn d;
+    d.px = int(std::lround(l.fontSize * (l.follows ? textScale : 1.0f) * k));
+    d.boxW = int(std::floor(l.w * k + 0.5f));
+    d.boxH = int(std::floor(l.h * k + 0.5f));
+    d.fit = cache.FitIn(shown, d.px, d.boxW, d.boxH, 0);
+    return d;
+}
+
+// The height of the ink of the font's "H" at `px` pixels per em; 0 without the font.
+int CapHeight(eng::TextCache& cache, int px) {
+    TTF_Font* font = px > 0 ? cache.Font(px) : nullptr;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (!font || TTF_GlyphMetrics32(font, 'H', &minX, &maxX, &minY, &maxY, &advance) != 0) return 0;
+    return maxY - minY;
+}
+
+// SDL_ttf started for a measurement, and stopped after it.
+struct Ttf {
+    Ttf() : error(TTF_Init() != 0 ? std::string("SDL_ttf does not start: ") + TTF_GetError() : "") {}
+    ~Ttf() {
+        if (error.empty()) TTF_Quit();
+    }
+    std::string error;
 };
 
 // A sentence's places filled as wide as they come: four digits.
@@ -138,10 +211,8 @@ std::vector<Misfit> Misfits(const std::map<std::string, Texts>& languages, float
     std::string error;
     const auto pot = ReadPo(RepoDir() / "po" / "velkaro.pot", &error);
     if (!error.empty()) return {{"", "", "", "po/velkaro.pot", {0, 0}, error}};
-    if (TTF_Init() != 0) return {{"", "", "", "", {0, 0}, std::string("SDL_ttf does not start: ") + TTF_GetError()}};
-    struct TtfQuit {
-        ~TtfQuit() { TTF_Quit(); }
-    } quit;
+    const Ttf ttf;
+    if (!ttf.error.empty()) return {{"", "", "", "", {0, 0}, ttf.error}};
     Labels labels;
     eng::TextCache cache(nullptr);
     for (const PoEntry& e : pot) {
@@ -149,31 +220,60 @@ std::vector<Misfit> Misfits(const std::map<std::string, Texts>& languages, float
             out.push_back({"", e.source, "", "", {0, 0}, "names no box (a \"// box: SCREEN PATH\" comment)"});
         for (const std::string& box : e.boxes) {
             if (box.rfind('-', 0) == 0) continue;  // not a label of the game
-            const Label l = labels.Find(box);
+            const Label l = labels.Find(box, textScale);
             if (!l.found) {
                 out.push_back({"", e.source, "", box, {0, 0}, "no label there"});
                 continue;
             }
+            if (textScale != 1.0f && !l.follows) continue;  // the player's text size leaves it as it is
             for (const auto& [language, texts] : languages) {
                 auto it = texts.find(Key(e));
                 if (it == texts.end()) continue;  // the catalogue test's to name
                 for (const std::string& form : it->second)
                     for (const WindowSize& win : windows) {
-                        const float k = std::min(float(win.width) / 1125.0f, float(win.height) / 2436.0f);
-                        const int px = int(std::lround(l.fontSize * textScale * k));
-                        const int boxW = int(std::floor(l.w * k + 0.5f)), boxH = int(std::floor(l.h * k + 0.5f));
                         const std::string shown = Filled(form);
-                        const eng::TextCache::Fit fit = cache.FitIn(shown, px, boxW, boxH, 0);
-                        if (!fit.fits)
+                        const Drawn d = Draw(cache, l, textScale, win, shown);
+                        if (!d.fit.fits)
                             out.push_back({language, e.source, shown, box, win,
-                                           fit.px == 0 ? "the font does not open"
-                                                       : "does not fit even at " + std::to_string(fit.px) + " of " +
-                                                             std::to_string(px) + " px in " + std::to_string(boxW) +
-                                                             "x" + std::to_string(boxH)});
+                                           d.fit.px == 0 ? "the font does not open"
+                                                         : "does not fit even at " + std::to_string(d.fit.px) + " of " +
+                                                               std::to_string(d.px) + " px in " +
+                                                               std::to_string(d.boxW) + "x" + std::to_string(d.boxH)});
                     }
             }
         }
     }
+    return out;
+}
+
+std::vector<DrawnSize> DrawnSizes(const std::map<std::string, Texts>& languages, float textScale,
+                                  const std::vector<WindowSize>& windows) {
+    std::vector<DrawnSize> out;
+    std::string error;
+    const auto pot = ReadPo(RepoDir() / "po" / "velkaro.pot", &error);
+    const Ttf ttf;
+    if (!error.empty() || !ttf.error.empty()) return {};
+    Labels labels;
+    eng::TextCache cache(nullptr);
+    auto add = [&](const std::string& language, const std::string& shown, const std::string& box, const Label& l) {
+        for (const WindowSize& win : windows) {
+            const Drawn d = Draw(cache, l, textScale, win, shown);
+            out.push_back({language, shown, box, win, d.fit.px, CapHeight(cache, d.fit.px)});
+        }
+    };
+    std::set<std::string> named;
+    for (const PoEntry& e : pot)
+        for (const std::string& box : e.boxes) {
+            if (box.rfind('-', 0) == 0) continue;
+            named.insert(Unsized(box));
+            const Label l = labels.Find(box, textScale);
+            if (!l.found) continue;  // the fit test names it
+            for (const auto& [language, texts] : languages)
+                if (auto it = texts.find(Key(e)); it != texts.end())
+                    for (const std::string& form : it->second) add(language, Filled(form), box, l);
+        }
+    for (const auto& [box, l] : labels.All())
+        if (!named.count(box)) add("", l.text.empty() ? "8888" : l.text, box, l);
     return out;
 }
 

@@ -28,9 +28,27 @@ struct Misfit {
     std::string why;
 };
 
-/// The misfits of `languages` with the labels' font sizes times `textScale`, at each of `windows`.
+/// The misfits of `languages` at each of `windows`. With a `textScale` other than 1 (the player's
+/// larger text), only the labels that follow the text size, at their font sizes times it.
 std::vector<Misfit> Misfits(const std::map<std::string, Texts>& languages, float textScale = 1.0f,
                             const std::vector<WindowSize>& windows = kFitWindows);
+
+/// One text of a label as drawn at a window: the size it is drawn at (pixels per em, after shrinking to
+/// fit its box) and the height there of the font's capital letters and digits (the ink of "H"; the
+/// ideographs stand taller, about 0.9 of the em).
+struct DrawnSize {
+    std::string language, shown, box;
+    WindowSize window{0, 0};
+    int px = 0, capHeight = 0;
+};
+
+/// Every label of every screen (each layout under assets/UI with all its items, shown or hidden, and the
+/// ad kit's overlay) with each text it shows, drawn at each of `windows` with the player's text size
+/// `textScale`: for a label a catalogue entry names as its box, the entry's text in each of `languages`;
+/// for one no entry names, its layout's text as it stands, or digits where it has none (a count or a
+/// key name the code fills in).
+std::vector<DrawnSize> DrawnSizes(const std::map<std::string, Texts>& languages, float textScale = 1.0f,
+                                  const std::vector<WindowSize>& windows = kFitWindows);
 
 /// One line a misfit.
 std::string Describe(const std::vector<Misfit>& misfits);

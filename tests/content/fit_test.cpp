@@ -15,6 +15,14 @@ TEST(Fit, EveryTextOfEveryLanguageFitsItsLabels) {
     EXPECT_TRUE(misfits.empty()) << Describe(misfits);
 }
 
+TEST(Fit, TheHudsAndTipsTextsFitTheirLabelsAtTheLargerTextSizes) {
+    const auto languages = ShippedTexts();
+    for (float scale : {1.25f, 1.5f}) {
+        const auto misfits = Misfits(languages, scale);
+        EXPECT_TRUE(misfits.empty()) << "at " << scale * 100 << " %:\n" << Describe(misfits);
+    }
+}
+
 TEST(Fit, ATranslationThreeTimesAsLongIsCaught) {
     auto languages = ShippedTexts();
     ASSERT_TRUE(languages.count("en"));

@@ -1,5 +1,6 @@
 // The player's settings beside the sound: read from the store as the player may have left them (each
 // wrong member its default, said once), written back with the sound's members kept.
+#include "engine/ui/Widgets.h"
 #include "framework/PlayerSettings.h"
 #include "framework/SettingsManager.h"
 #include "framework/SoundSettings.h"
@@ -12,6 +13,9 @@ TEST(PlayerSettings, ReadAsStoredWithTheDefaultsForWhatIsWrong) {
     turned.softDrop = {50, 17};
     turned.shake = MotionLevel::Off;
     turned.flash = MotionLevel::Reduced;
+    turned.textSize = 125;
+    PlayerSettings largest;
+    largest.textSize = 150;
     PlayerSettings fastMove;
     fastMove.move.delay = 60;
     struct Case {
@@ -34,6 +38,10 @@ TEST(PlayerSettings, ReadAsStoredWithTheDefaultsForWhatIsWrong) {
         {"an unknown action", {{"controls", {{"jump", {{"keys", {"J"}}}}}}}, {}, "\"jump\""},
         {"one key on two actions", {{"controls", {{"rotate", {{"keys", {"A"}}}}}}}, {}, "two actions"},
         {"controls not an object", {{"controls", 7}}, {}, "not an object"},
+        {"the largest text", {{"textSize", 150}}, largest, nullptr},
+        {"a text size not offered", {{"textSize", 140}}, {}, "the text size 140"},
+        {"a text size past an int", {{"textSize", 4294967396LL}}, {}, "100, 125, 150"},
+        {"a text size as a string", {{"textSize", "150"}}, {}, "the text size"},
     };
     for (const Case& c : cases) {
         std::string problems;
@@ -59,9 +67,13 @@ TEST_F(SettingsStore, AChangeIsInForceAtOnceAndStoredBesideTheSoundAndTheSoundKe
     ASSERT_TRUE(s.bindings.BindKey(eng::Action::HardDrop, 0, eng::Key::J));
     options::Set(s);
     EXPECT_EQ(w.input().actions().bindings(), s.bindings) << "in force at once";
+    s.textSize = 150;
+    options::Set(s);
+    EXPECT_EQ(eng::TextSizeScale(w), 1.5f) << "the text size in force at once";
     sound::SetSettings({40, 90, false});
     const nlohmann::json stored = prefs->GetValue(SoundSettings::kPrefsKey);
     EXPECT_EQ(stored["music"], 40);
     EXPECT_EQ(stored["motion"]["shake"], "off");
     EXPECT_EQ(stored["controls"]["harddrop"]["keys"][0], "J");
+    EXPECT_EQ(stored["textSize"], 150);
 }
