@@ -66,7 +66,8 @@ bench: build-release
 	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do $$b; done
 
-# The window's weight beside an empty SDL2 window, under Xvfb with Mesa's software GL (no GPU).
+# The window's weight beside an empty SDL2 window on the renderer the game picks there (the floor), under Xvfb
+# with Mesa's software GL (no GPU); the ratios to the floor are printed.
 # `make perf PERF_ARGS="--reference OTHER/velkaro"` measures another build in the same rounds.
 perf: build-release
 	xvfb-run -a -s "-screen 0 720x1280x24" env LIBGL_ALWAYS_SOFTWARE=1 build/release/perf-window $(PERF_ARGS)

@@ -25,6 +25,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update(float dt) override;
+    bool Busy() const override { return !msgQueue.empty() || !adQueue.empty(); }
     void OnDestroy() override;
 
     /// Asks for a rewarded video; exactly one of the steps runs later from the pump, or neither.

@@ -21,6 +21,8 @@ public:
     /// gets an `app focus` line (which flips the focus) for each change, so that it replays the same.
     void ApplyFocus(bool focused, long frame);
     long LastScriptFrame() const { return script_.empty() ? -1 : script_.back().frame; }
+    /// The frame of the next script event still to apply, -1 when none is left.
+    long NextScriptFrame() const { return next_ < script_.size() ? script_[next_].frame : -1; }
 
 private:
     void Record(const ScriptEvent& e, long frame);

@@ -46,8 +46,8 @@ void FrameReport::Tick(long steps) {
     if (!renderer_ || now - lastWrite_ < 250'000'000) return;
     lastWrite_ = now;
     const eng::DrawCounters& c = renderer_->Counters();
-    std::fprintf(file_, "at %lld steps %ld frames %llu calls %llu pixels %.0f screen %.0f\n", now, steps,
+    std::fprintf(file_, "at %lld steps %ld frames %llu calls %llu pixels %.0f screen %.0f presents %llu\n", now, steps,
                  static_cast<unsigned long long>(c.frames), static_cast<unsigned long long>(c.calls), c.pixels,
-                 c.screen);
+                 c.screen, static_cast<unsigned long long>(c.presents));
     std::fflush(file_);
 }

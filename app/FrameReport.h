@@ -8,8 +8,8 @@ class Renderer;
 
 /// Figures for a measuring tool (tools/perf-window), written only when the environment variable
 /// VELKARO_FRAME_REPORT names a file: the moment the first step ended and the first frame was
-/// presented, then every quarter second the running counts of steps, frames drawn, draw calls and
-/// covered pixels. Times are nanoseconds of the monotonic clock, which the tool reads too.
+/// presented, then every quarter second the running counts of steps, frames drawn, draw calls,
+/// covered pixels and frames put on the screen. Times are nanoseconds of the monotonic clock, which the tool reads too.
 class FrameReport {
 public:
     /// A report into the file the environment names, with the renderer's counting switched on (no

@@ -34,6 +34,11 @@ void GameLoop::Update(float) {
     }
 }
 
+bool GameLoop::Busy() const {
+    const eng::Input& in = world().input();
+    return in.GetKeyDown(eng::Key::M) || in.GetKeyDown(eng::Key::Q);
+}
+
 void GameLoop::Save() {
     // A window or web page may lose focus (or be hidden) while the game loads, before the first frame
     // has read the record: saving then would overwrite the player's progress with a blank one.

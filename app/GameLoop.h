@@ -10,6 +10,7 @@ public:
     std::string_view TypeName() const override { return "GameLoop"; }
     void Start() override;
     void Update(float dt) override;
+    bool Busy() const override;
     void OnApplicationQuit() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;

@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/GameSession.h"
 #include "app/Options.h"
@@ -11,6 +12,17 @@ Runner::Runner(GameSession& session, const Options& opt, std::vector<ScriptEvent
       autoplayer_(opt.autoplay ? std::make_unique<Autoplayer>() : nullptr),
       start_(opt.start),
       limit_(opt.frames.value_or(opt.headless ? std::max(600L, driver_.LastScriptFrame() + 60) : -1)) {}
+
+long Runner::StillStepsAhead() const {
+    if (autoplayer_ || (start_ && frame_ <= 1)) return 0;
+    long ahead = LONG_MAX;
+    if (long next = driver_.NextScriptFrame(); next >= 0) ahead = std::max(0L, next - frame_);
+    if (limit_ >= 0) ahead = std::min(ahead, std::max(0L, limit_ - frame_));
+    const eng::World& world = session_.world();
+    const int64_t from = world.Frame() + 1, busy = world.NextBusyFrame(from);
+    if (busy != INT64_MAX) ahead = std::min<long>(ahead, long(busy - from));
+    return ahead;
+}
 
 void Runner::Step() {
     if (!driver_.ApplyScript(frame_)) {

@@ -37,6 +37,9 @@ public:
 
     /// The frame the next step runs.
     long frame() const { return frame_; }
+    /// How many of the next steps are surely still (World::Step) if no input comes: none while the
+    /// script, the computer player or the start at frame 1 has something to apply, or the world is busy.
+    long StillStepsAhead() const;
     GameSession& session() { return session_; }
     /// The run's input: the window applies its key events through it, so they are recorded too.
     Driver& driver() { return driver_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "app/FrameReport.h"
 #include "app/GameSession.h"
@@ -12,6 +13,7 @@
 #include "app/Screen.h"
 #include "engine/files/DataFolders.h"
 #include "engine/log/Log.h"
+#include "engine/render/GlProbe.h"
 #include "engine/render/RenderLibraries.h"
 #include "engine/render/Renderer.h"
 
@@ -55,7 +57,6 @@ std::vector<Display> Displays() {
 
 std::unique_ptr<GameWindow> GameWindow::Open(std::string* error, const std::optional<WindowPlace>& stored) {
     std::unique_ptr<GameWindow> w(new GameWindow());
-    w->probe_ = eng::GlProbe::Start();  // before SDL's video: the probe must not share its display connection
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as finger events only, never twice
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = std::string("no display: ") + SDL_GetError();
@@ -79,9 +80,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(std::string* error, const std::opti
     ShowIcon(w->window_);  // the page has its own (the tab's)
 #endif
     // Made now, so the font opens beside the session's start; its SDL renderer comes with the first
-    // paint, once the probe has answered.
-    GameWindow* self = w.get();
-    w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH, [self] { return self->probe_.Result(); });
+    // paint.
+    w->renderer_ = eng::Renderer::ForWindow(w->window_, kLogicalW, kLogicalH, eng::GlRendererCacheFile());
     w->windowed_ = w->Current();
     if (place.fullscreen) w->ToggleFullscreen();
     return w;
@@ -174,25 +174,32 @@ void WindowFrame::Apply(const WindowInput& in) {
 
 int WindowFrame::Frame() {
     SDL_Event ev;
-    bool events = false;
+    bool windowEvents = std::exchange(windowEventWaited_, false);
     while (SDL_PollEvent(&ev)) {
-        events = true;
+        windowEvents |= ev.type == SDL_WINDOWEVENT;
         if (auto in = TranslateSdlEvent(ev)) Apply(*in);
     }
+    eng::World& world = run_.session().world();
     auto now = Clock::now();
     lag_ += std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    int steps = 0;
-    while (lag_ >= eng::World::kStep && steps < kMaxStepsPerFrame && !run_.Done()) {
+    // The steps due by now; still ones (which only count their frame) are not held to the limit, so
+    // a sleep through a still screen catches up at once.
+    int steps = 0, busy = 0;
+    while (lag_ >= eng::World::kStep && busy < kMaxStepsPerFrame && !run_.Done()) {
+        const uint64_t before = world.BusySteps();
         run_.Step();
         lag_ -= eng::World::kStep;
         ++steps;
+        busy += world.BusySteps() != before;
     }
-    if (steps == kMaxStepsPerFrame) lag_ = 0;  // a stall: drop the time rather than spiral
-    eng::World& world = run_.session().world();
+    if (busy == kMaxStepsPerFrame) lag_ = 0;  // a stall: drop the time rather than spiral
     eng::Renderer* renderer = window_.renderer();
-    // Only a step or an event can change the picture, and the first picture is the first step's.
-    bool drawn = run_.frame() > 0 && (steps > 0 || events) && renderer->Draw(world);
+    // Only a step that did something or a window event (uncovered, resized) can change the picture, and
+    // the first picture is the first step's.
+    const bool changed = world.BusySteps() != drawnAt_ || windowEvents;
+    bool drawn = run_.frame() > 0 && changed && renderer->Draw(world);
+    if (run_.frame() > 0 && changed) drawnAt_ = world.BusySteps();
     if (run_.frame() > 0 && !renderer->Ready()) {
         noRenderer_ = true;  // SDL gave the window no renderer (logged): the run ends
         run_.Quit();
@@ -206,10 +213,14 @@ int WindowFrame::Frame() {
 #ifndef __EMSCRIPTEN__
     // (In a web page the browser calls each frame itself, and a wait here would only block the page.)
     if (!drawn && !run_.Done()) {
-        // Nothing new to show: sleep until the next step is due or an event comes.
-        int ms = int(std::ceil((eng::World::kStep - lag_) * 1000));
-        if (SDL_WaitEventTimeout(&ev, std::max(ms, 0)))
+        // Nothing new to show: sleep until the next step that has something to do is due (a tween, an
+        // animation's frame, a routine's wait, a script's event; at most a second) or an event comes.
+        const double ahead = std::min(double(run_.StillStepsAhead()), 1 / eng::World::kStep);
+        int ms = int(std::ceil((ahead * eng::World::kStep + eng::World::kStep - lag_) * 1000));
+        if (SDL_WaitEventTimeout(&ev, std::max(ms, 0))) {
+            windowEventWaited_ = ev.type == SDL_WINDOWEVENT;
             if (auto in = TranslateSdlEvent(ev)) Apply(*in);
+        }
     }
 #endif
     return steps;

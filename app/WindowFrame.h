@@ -9,7 +9,6 @@
 #include "app/SdlInput.h"
 #include "app/WindowPlace.h"
 #include "engine/core/World.h"
-#include "engine/render/GlProbe.h"
 
 struct SDL_Window;
 namespace eng {
@@ -19,9 +18,8 @@ class Runner;
 class FrameReport;
 
 /// The game's window and the renderer that draws into it (portrait 540 x 1170, resizable,
-/// letterboxed to the logical screen). Opened before the session, closed after it. Which renderer
-/// suits the display is found out beside the session's start (eng::GlProbe); the renderer is made
-/// when first asked for.
+/// letterboxed to the logical screen). Opened before the session, closed after it. The renderer is
+/// made when first asked for, the one eng::MakeWindowRenderer picks for the display.
 class GameWindow {
 public:
     /// Starts SDL's video (and its game controllers, when it can) and opens the window where it stood
@@ -45,7 +43,6 @@ private:
     /// The window's own size and position, as SDL has them now.
     WindowPlace Current() const;
     SDL_Window* window_ = nullptr;
-    eng::GlProbe probe_;
     std::unique_ptr<eng::Renderer> renderer_;
     bool fullscreen_ = false;
     WindowPlace windowed_;  // the place out of fullscreen, kept while fullscreen
@@ -79,5 +76,7 @@ private:
     Gamepads pads_;
     Clock::time_point last_;
     double lag_ = eng::World::kStep;
+    uint64_t drawnAt_ = 0;            // the world's busy steps at the last draw
+    bool windowEventWaited_ = false;  // the sleep ended on a window event
     bool noRenderer_ = false;
 };

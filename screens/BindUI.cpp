@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Focus.h"
+#include "engine/ui/Widgets.h"
 #include "framework/SettingsManager.h"
 #include "screens/Hud.h"
 
@@ -39,6 +40,36 @@ std::string BindUI::KeyLabel(eng::Key k) {
         // box: BindUI bg/content/left/key0/Text
         case K::Backspace: return Tr("退格");
         case K::Escape: return "Esc";
+        // The rest by the sign they bear or a short name, so that every name is drawn full size in its cell.
+        case K::Tab: return "Tab";
+        case K::LShift: return "L Shift";
+        case K::RShift: return "R Shift";
+        case K::LCtrl: return "L Ctrl";
+        case K::RCtrl: return "R Ctrl";
+        case K::LAlt: return "L Alt";
+        case K::RAlt: return "R Alt";
+        case K::Comma: return ",";
+        case K::Period: return ".";
+        case K::Slash: return "/";
+        case K::Semicolon: return ";";
+        case K::Apostrophe: return "'";
+        case K::LeftBracket: return "[";
+        case K::RightBracket: return "]";
+        case K::Minus: return "Minus";  // "-" is an empty cell
+        case K::Equals: return "=";
+        case K::Backslash: return "\\";
+        case K::Grave: return "`";
+        case K::Insert: return "Ins";
+        case K::Delete: return "Del";
+        case K::Home: return "Home";
+        case K::End: return "End";
+        case K::PageUp: return "PgUp";
+        case K::PageDown: return "PgDn";
+        case K::KpPlus: return "KP +";
+        case K::KpMinus: return "KP -";
+        case K::KpMultiply: return "KP *";
+        case K::KpDivide: return "KP /";
+        case K::KpPeriod: return "KP .";
         default: return eng::KeyName(k);
     }
 }
@@ -67,7 +98,16 @@ std::string BindUI::ButtonLabel(eng::PadButton b) {
 }
 
 void BindUI::Awake() {
-    std::vector<std::string> focus;
+    // The tabs first: the keys' page, then the pad's.
+    std::vector<std::string> focus = {std::string(kContent) + "head/keys", std::string(kContent) + "head/pad"};
+    OnButton(focus[0], [this] {
+        PlaySound("btn");
+        ShowPage(false);
+    });
+    OnButton(focus[1], [this] {
+        PlaySound("btn");
+        ShowPage(true);
+    });
     for (size_t i = 0; i < size_t(eng::Action::Count); ++i) {
         const eng::Action a = eng::Action(i);
         for (size_t s = 0; s < eng::Bindings::kKeySlots; ++s) {
@@ -94,10 +134,29 @@ void BindUI::Awake() {
     const std::string back = std::string(kContent) + "btnReturn";
     focus.push_back(back);
     SetFocus(focus, back);
+    ShowPage(false);
+}
+
+void BindUI::ShowPage(bool pad) {
+    padPage_ = pad;
+    wait_.reset();
+    if (auto* scope = gameObject().GetComponent<eng::FocusScope>()) scope->SetListening(false);
+    for (size_t i = 0; i < size_t(eng::Action::Count); ++i) {
+        const eng::Action a = eng::Action(i);
+        for (size_t s = 0; s < eng::Bindings::kKeySlots; ++s)
+            if (eng::GameObject* cell = Find(Cell(a, false, s))) cell->SetActive(!pad);
+        for (size_t s = 0; s < eng::Bindings::kButtonSlots; ++s)
+            if (eng::GameObject* cell = Find(Cell(a, true, s))) cell->SetActive(pad);
+    }
+    // The page shown has its tab lit, the other's is dimmed.
+    for (bool tabPad : {false, true})
+        if (auto* img = Find<eng::Image>(std::string(kContent) + (tabPad ? "head/pad" : "head/keys")))
+            img->color = tabPad == pad ? eng::Color::White() : eng::Color{0.6f, 0.6f, 0.6f, 1};
     Refresh();
 }
 
 void BindUI::Listen(eng::Action action, size_t slot, bool pad) {
+    if (pad != padPage_) ShowPage(pad);
     PlaySound("btn");
     wait_ = Wait{action, slot, pad, long(world().Frame()) + 1};
     // The menu keeps the pad and the keys while it waits, but moves and presses nothing.

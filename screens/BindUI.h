@@ -4,11 +4,11 @@
 #include "engine/input/Actions.h"
 #include "screens/UIBase.h"
 
-/// The bindings screen 按键绑定, opened from the options screen: each action with its three keys and two
-/// pad buttons. A press on a cell waits for the key (or, on a pad cell, the pad button) to bind there; a
-/// key another action of the same kind has moves from it, that action taking the cell's old key (swap).
-/// The pad's B cancels the wait on a key cell, Escape on a pad cell. 恢复默认 puts back the game's own
-/// bindings. Every change is in force and stored at once.
+/// The bindings screen 按键绑定, opened from the options screen: each action with its three keys, or, on
+/// the other page (the tabs 键盘 and 手柄), its two pad buttons. A press on a cell waits for the key (or, on a pad
+/// cell, the pad button) to bind there; a key another action of the same kind has moves from it, that action taking the
+/// cell's old key (swap). The pad's B cancels the wait on a key cell, Escape on a pad cell. 恢复默认 puts back the
+/// game's own bindings. Every change is in force and stored at once.
 class BindUI : public UIBase {
 public:
     std::string_view TypeName() const override { return "BindUI"; }
@@ -19,6 +19,8 @@ public:
     /// Starts waiting for the key or pad button of `action`'s slot.
     void Listen(eng::Action action, size_t slot, bool pad);
     bool Listening() const { return wait_.has_value(); }
+    /// Shows the pad's cells (true) or the keys' (false); a wait is given up.
+    void ShowPage(bool pad);
 
     /// How a key or a pad button is shown on a cell ("空格", "W", "十字左", "A").
     static std::string KeyLabel(eng::Key k);
@@ -36,4 +38,5 @@ private:
     void Refresh();
     std::optional<Wait> wait_;
     eng::Bindings shown_;
+    bool padPage_ = false;
 };

@@ -41,6 +41,8 @@ void LanguagePicker::Update(float) {
     if (marked_ != eng::text::Generation()) Mark();
 }
 
+bool LanguagePicker::Busy() const { return marked_ != eng::text::Generation(); }
+
 void LanguagePicker::Mark() {
     marked_ = eng::text::Generation();
     for (eng::GameObject* b : gameObject().Children()) {

@@ -15,6 +15,8 @@ public:
     std::string_view TypeName() const override { return "LanguagePicker"; }
     void Awake() override;
     void Update(float dt) override;
+    /// Its Update has work only after the language changed.
+    bool Busy() const override;
 
     /// Places a picker named "language" under `parent` at `at` (anchored to the parent's centre);
     /// nullptr when it cannot.

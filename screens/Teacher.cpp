@@ -184,6 +184,14 @@ void Teacher::Update(float) {
     ShowNext();
 }
 
+bool Teacher::Busy() const {
+    if (padHeld_ || waiting_ || hint_.Get() || !queue_.empty()) return true;
+    GameManager* gm = GameManager::Instance();
+    const bool running = gm && gm->Phase() == LevelPhase::running;
+    if (running != running_ || (running && !gm->Paused())) return true;
+    return CanBuyUpgrade() && !settings_.Seen("upgrade") && shownName_ != "upgrade";
+}
+
 void Teacher::Watch() {
     // Money counts wherever the player is (the victory screen pays it).
     if (CanBuyUpgrade()) Queue("upgrade");

@@ -31,6 +31,9 @@ public:
     std::string_view TypeName() const override { return kName; }
     void Awake() override;
     void Update(float dt) override;
+    /// With no input its Update has work only while a level starts, runs or goes, a pad button is let
+    /// go, or a hint waits, shows or is due (on the title and a paused level it has none).
+    bool Busy() const override;
     void OnDestroy() override;
 
     /// The teacher of `world`, or nullptr when the game does not teach.

@@ -1,6 +1,8 @@
 #include "engine/adkit/AdKit.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <utility>
 
 namespace eng {
@@ -48,6 +50,27 @@ void AdKitSystem::OnPhase(StepPhase phase, World&) {
         (*k)->Advance();
         if (*k) (*k)->Deliver();
     }
+}
+
+int64_t AdKit::NextDueFrame(int64_t from) const {
+    int64_t best = INT64_MAX;
+    for (const Pending& p : pending_) {
+        // Deliver's own test, frame by frame from the first that might pass it.
+        int64_t f = std::max({from, p.after + 1, int64_t(std::floor((p.due - 5e-7) / World::kStep)) - 1});
+        while (!(p.due <= double(f) * World::kStep + 5e-7)) ++f;
+        best = std::min(best, f);
+    }
+    return best;
+}
+
+int64_t AdKitSystem::NextBusyFrame(const World&, int64_t from) const {
+    int64_t best = INT64_MAX;
+    for (const auto& k : kits_) {
+        if (!*k) return from;  // one to clear away
+        if ((*k)->Advancing()) return from;
+        best = std::min(best, (*k)->NextDueFrame(from));
+    }
+    return best;
 }
 
 AdKitSystem& AdKitSystem::Of(World& world) {

@@ -124,6 +124,10 @@ protected:
     void Post(std::function<void()> event, double delay = 0);
     /// Runs once per step at the input phase, before the due events are delivered.
     virtual void Advance() {}
+    /// True while Advance has something to do in every step (a video being shown).
+    virtual bool Advancing() const { return false; }
+    /// The first frame, `from` or later, that delivers an event; INT64_MAX for none.
+    int64_t NextDueFrame(int64_t from) const;
     World& world() const { return world_; }
     /// A handle that reads null once the kit is gone (for widget callbacks that may outlive it).
     std::weak_ptr<AdKit*> Link() const { return link_; }
@@ -147,6 +151,8 @@ private:
 class AdKitSystem : public System {
 public:
     void OnPhase(StepPhase phase, World& world) override;
+    /// The first frame an event falls due in, or now while a kit shows something that moves.
+    int64_t NextBusyFrame(const World& world, int64_t from) const override;
     /// The world's system, installed on first use.
     static AdKitSystem& Of(World& world);
 

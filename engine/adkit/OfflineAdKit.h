@@ -64,6 +64,7 @@ public:
 
 protected:
     void Advance() override;
+    bool Advancing() const override { return showing_ && !world().headless; }
 
 private:
     GameObject* CanvasRoot();

@@ -305,6 +305,14 @@ constexpr int kMixRate = 22050, kMixChannels = 1, kMixFrames = 512;
 constexpr int kMaxChannels = 512;
 
 int MixerVolume(float share) { return int(std::lround(share * MIX_MAX_VOLUME)); }
+
+// The device the mixer opened (its version names none): the game opens no other, and SDL numbers the
+// devices it opens from 2.
+SDL_AudioDeviceID MixerDevice() {
+    for (SDL_AudioDeviceID id = 2; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+    return 0;
+}
 }  // namespace
 
 MixerAudio::MixerAudio() {
@@ -351,7 +359,10 @@ bool MixerAudio::OpenDevice(std::string* warning, std::string* error) {
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         ownsSdlAudio_ = true;
-        if (mix_->OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) return true;
+        if (mix_->OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) {
+            device_ = MixerDevice();
+            return true;
+        }
     }
     why = SDL_GetError();
     // No usable device (typically ALSA with no card): restart SDL's audio on the dummy driver, which plays
@@ -367,6 +378,7 @@ bool MixerAudio::OpenDevice(std::string* warning, std::string* error) {
     if (inited) {
         ownsSdlAudio_ = true;
         if (mix_->OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixFrames) == 0) {
+            device_ = MixerDevice();
             *warning = "audio: no sound device (" + why + "); playing silently on SDL's dummy driver";
             return true;
         }
@@ -468,6 +480,10 @@ int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
     if (!Settle(false) || !open_) return 0;  // no device yet: not heard
     Mix_Chunk* chunk = ChunkOf(*clip);
     if (!chunk) return 0;
+    if (paused_) {
+        SDL_PauseAudioDevice(device_, 0);
+        paused_ = false;
+    }
     int channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
     while (channel < 0) {
         // Every channel is busy: grow the pool so the new effect does not cut another one off.
@@ -522,6 +538,17 @@ void MixerAudio::Advance(double) {
         auto clip = std::move(waitingMusic_);
         PlayMusic(std::move(clip), waitingLoop_);
     }
+    PauseWhileUnheard();
+}
+
+void MixerAudio::PauseWhileUnheard() {
+    if (!settled_ || !open_) return;
+    const bool music = mix_->Playing(kMusicChannel) != 0;
+    const bool effects = mix_->Playing(-1) > (music ? 1 : 0);
+    const bool heard = effects || (music && MixerVolume(musicVolume_) > 0 && driver_ != "dummy");
+    if (heard == !paused_ || device_ == 0) return;
+    paused_ = !heard;
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -145,6 +145,8 @@ public:
     std::string DriverName() const;
     /// Mixer channels allocated now, the music channel included.
     int ChannelCount() const;
+    /// False while the device is paused because nothing on it can be heard (PauseWhileUnheard).
+    bool Mixing() const { return !paused_; }
 
     void PlayMusic(std::shared_ptr<AudioClip> clip, bool loop) override;
     void StopMusic() override;
@@ -161,6 +163,10 @@ protected:
 private:
     /// Sets every channel's volume from the volumes (once the device is open, on the main thread).
     void SetChannelVolumes() const;
+    /// Pauses the device while nothing on it can be heard (no effect playing, and the music silent:
+    /// at volume zero, or on the dummy driver, which plays into nothing), so that its thread stops
+    /// mixing; runs it again once something can. The music then waits where it was.
+    void PauseWhileUnheard();
     // Runs on the opener thread: opens the device, the message to log in `warning` or `error`.
     bool OpenDevice(std::string* warning, std::string* error);
     /// True once the opening is over (its outcome logged, on the calling thread); `wait` waits for it.
@@ -184,6 +190,8 @@ private:
     std::vector<int> channelVoice_;    // mixer channel -> voice id last started there (0: none)
     std::map<int, int> voiceChannel_;  // voice id -> mixer channel, for voices not yet replaced
     bool warnedFull_ = false;
+    bool paused_ = false;                      // the device, by PauseWhileUnheard
+    unsigned device_ = 0;                      // the mixer's SDL audio device, 0 when it cannot be told
     std::shared_ptr<AudioClip> waitingMusic_;  // asked for before the device was open
     bool waitingLoop_ = false;
     std::set<std::string> undecodable_;

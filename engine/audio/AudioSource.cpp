@@ -31,6 +31,8 @@ void AudioSource::Update(float) {
     if (!a->EffectPlaying(voice_)) voice_ = a->PlayEffect(clip);
 }
 
+bool AudioSource::Busy() const { return !music && loop && voice_ > 0 && clip && clip->length > 0; }
+
 void AudioSource::OnDestroy() { Stop(); }
 
 void AudioSource::Play() {

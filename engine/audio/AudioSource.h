@@ -20,6 +20,7 @@ public:
     void Start() override;
     /// Restarts a looping effect that ran out (effect voices play once).
     void Update(float dt) override;
+    bool Busy() const override;
     /// Stops what this source plays (the music only when it is still this source's).
     void OnDestroy() override;
 

@@ -31,8 +31,15 @@ public:
     virtual void Awake() {}
     /// First-frame step: runs at the start of the first world step after creation, while active.
     virtual void Start() {}
-    /// Per-frame step, seconds since the last step (always the fixed step).
-    virtual void Update(float /*dt*/) {}
+    /// Per-frame step, seconds since the last step (always the fixed step). A component that has no
+    /// Update of its own leaves the per-frame pass the first time it is called here.
+    virtual void Update(float /*dt*/) { updates_ = false; }
+    /// Whether this step's Update may have something to do, asked (after the step's input is latched)
+    /// of a started, active component that updates: a step in which nothing in the world has anything
+    /// to do only counts its frame (World::Step). An Update that acts only on something it can tell
+    /// is not there (a key press, a queue) says so here; one that moves or counts in every step keeps
+    /// the default.
+    virtual bool Busy() const { return true; }
     /// A physics contact with `other` began (delivered after the physics step).
     virtual void OnCollisionEnter(const Collision& /*other*/) {}
     /// The object's picture left every camera's view.
@@ -51,6 +58,8 @@ public:
     void SetEnabled(bool e) { enabled_ = e; }
     /// Active in the hierarchy and enabled.
     bool IsActiveAndEnabled() const;
+    /// True when the world calls Update in every step (see updates_).
+    bool Updates() const { return updates_; }
 
     /// Starts a timed routine under `name` and runs it at once up to its first wait.
     void StartRoutine(std::string name, Routine routine);
@@ -63,7 +72,8 @@ public:
 
 protected:
     /// A component whose Update does nothing clears this in its constructor, so the world skips it
-    /// in the per-frame pass (pictures, widgets, colliders: most components of a level).
+    /// in the per-frame pass from the first step (pictures, widgets, colliders: most components of a
+    /// level); one with no Update at all clears it at its first call.
     bool updates_ = true;
 
 private:

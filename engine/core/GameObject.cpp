@@ -8,7 +8,8 @@
 
 namespace eng {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), clock_(&world.clock_), movedAt_(++world.clock_.count), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -18,9 +19,13 @@ bool GameObject::ActiveInHierarchy() const {
     return true;
 }
 
-void GameObject::SetActive(bool a) { active_ = a; }
+void GameObject::SetActive(bool a) {
+    active_ = a;
+    Stir();
+}
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+    Moved();
     if (parent == this) return;
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
@@ -39,6 +44,7 @@ int GameObject::SiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
+    Stir();
     auto& list = parent_ ? parent_->children_ : world_->roots_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, int(list.size()));
@@ -97,7 +103,10 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 
 Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPos_) : localPos_; }
 
-void GameObject::SetPosition(Vec3 world) { localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
+void GameObject::SetPosition(Vec3 world) {
+    localPos_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
+}
 
 float GameObject::Rotation() const { return localRot_ + (parent_ ? parent_->Rotation() : 0.0f); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,13 @@
 namespace eng {
 
 class World;
+
+/// The world's count of changes to the objects' transforms, and whether the tree or a transform changed
+/// since the last visibility pass (World::NextBusyFrame).
+struct ChangeClock {
+    uint64_t count = 0;
+    bool stirred = true;
+};
 
 /// One object of the world: name, tag, active flag, parent and ordered children, a transform
 /// (local position, rotation in degrees about z, scale) and its components, which it owns.
@@ -52,12 +61,21 @@ public:
 
     // Transform.
     Vec3 LocalPosition() const { return localPos_; }
-    void SetLocalPosition(Vec3 p) { localPos_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPos_ = p;
+        Moved();
+    }
     /// Rotation about the screen axis in degrees, counter-clockwise.
     float LocalRotation() const { return localRot_; }
-    void SetLocalRotation(float degrees) { localRot_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRot_ = degrees;
+        Moved();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
     /// World position derived through every parent's transform.
     Vec3 Position() const;
     /// Places the object at a world position (the local position is solved through the parent).
@@ -70,6 +88,13 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     /// Maps a world point into this object's local space.
     Vec3 InverseTransformPoint(Vec3 world) const;
+    /// The world's change count when the world transform last changed: this object's or an ancestor's
+    /// own transform set, or the object moved to another parent. Equal counts: the same transform.
+    uint64_t TransformChangedAt() const {
+        uint64_t at = movedAt_;
+        for (const GameObject* p = parent_; p; p = p->parent_) at = std::max(at, p->movedAt_);
+        return at;
+    }
 
     // Components.
     /// Attaches a new component; its creation step runs at once.
@@ -119,8 +144,15 @@ public:
 private:
     friend class World;
     Component* Attach(std::unique_ptr<Component> c, bool awake);
+    void Moved() {
+        movedAt_ = ++clock_->count;
+        clock_->stirred = true;
+    }
+    void Stir() { clock_->stirred = true; }
 
     World* world_;
+    ChangeClock* clock_;    // the world's
+    uint64_t movedAt_ = 0;  // the clock's count when this object's own transform (or parent) last changed
     std::string name_;
     std::string tag_;
     bool active_ = true;

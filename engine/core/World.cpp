@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -31,6 +33,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
+    clock_.stirred = true;
     objects_.push_back(std::move(obj));
     raw->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(raw);
@@ -48,6 +51,7 @@ void World::Destroy(GameObject* obj, float delay) {
 
 void World::MarkDestroyed(GameObject* obj) {
     if (obj->destroyed_) return;
+    clock_.stirred = true;
     obj->destroyed_ = true;
     toDestroy_.emplace_back(obj);
     for (auto* ch : obj->children_) MarkDestroyed(ch);
@@ -120,9 +124,33 @@ bool World::Guard(std::string_view who, const std::function<void()>& fn) {
     return false;
 }
 
+int64_t World::NextBusyFrame(int64_t from) const {
+    if (clock_.stirred || !toDestroy_.empty() || !removedComponents_.empty() || !tweens_->Idle()) return from;
+    for (Component* c : pendingStart_)
+        if (!c->owner_->destroyed_ && c->IsActiveAndEnabled()) return from;
+    for (Component* c : components_)
+        if (c && c->updates_ && c->started_ && !c->owner_->destroyed_ && c->IsActiveAndEnabled() && c->Busy())
+            return from;
+    int64_t next = routines_->NextDueFrame(from);
+    for (const auto& s : systems_) next = std::min(next, s->NextBusyFrame(*this, from));
+    for (const Delayed& d : delayed_) {
+        // The sweep's own test, frame by frame from the first that might pass it.
+        int64_t f = std::max(from, int64_t(std::floor((d.time - 5e-7) / kStep)) - 1);
+        while (!(d.time <= double(f) * kStep + 5e-7)) ++f;
+        next = std::min(next, f);
+    }
+    return std::max(next, from);
+}
+
 void World::Step() {
     ++frame_;
     input_->Latch();
+    if (input_->Quiet() && NextBusyFrame(frame_) > frame_) {
+        ++stillSteps_;
+        if (audio) audio->Advance(kStep);
+        return;
+    }
+    ++busySteps_;
     RunSystems(StepPhase::Input);
 
     // First frames of components created since the last step (inactive ones wait until active).
@@ -152,6 +180,7 @@ void World::Step() {
     RunSystems(StepPhase::Physics);
     tweens_->Tick(Time());
     RunSystems(StepPhase::AfterTweens);
+    clock_.stirred = false;  // the visibility pass has seen everything; the sweep may change more
     Sweep();
     if (audio) audio->Advance(kStep);
 }
@@ -201,6 +230,7 @@ void World::Sweep() {
 }
 
 void World::FreeObject(GameObject* obj) {
+    clock_.stirred = true;
     // Children first, so a parent's OnDestroy sees a consistent (already emptied) subtree.
     while (!obj->children_.empty()) {
         GameObject* ch = obj->children_.back();
@@ -233,6 +263,7 @@ void World::FreeObject(GameObject* obj) {
 }
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn) {
+    clock_.stirred = true;  // the callbacks run outside a step
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];

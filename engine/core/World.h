@@ -30,9 +30,18 @@ enum class StepPhase { Input, Physics, AfterTweens };
 class System {
 public:
     virtual ~System() = default;
-    virtual void OnPhase(StepPhase /*phase*/, World& /*world*/) {}
+    /// A system with no phase of its own (one that only holds settings) is never busy after the first
+    /// call here.
+    virtual void OnPhase(StepPhase /*phase*/, World& /*world*/) { phases_ = false; }
     /// Called for every object just before it is freed (drop bodies, widgets...).
     virtual void OnObjectDestroyed(GameObject& /*obj*/) {}
+    /// The first frame, `from` or later, in which this system has work without new input (the world
+    /// then steps it in full); INT64_MAX when it waits for input alone. Asked after the step's input is
+    /// latched. The default: busy in every step, unless it has no phase of its own.
+    virtual int64_t NextBusyFrame(const World& /*world*/, int64_t from) const { return phases_ ? from : INT64_MAX; }
+
+private:
+    bool phases_ = true;
 };
 
 /// Owns every object, the clock, the random source and the services. Advances in fixed steps.
@@ -72,7 +81,16 @@ public:
     }
 
     /// Advances the world by one fixed step (input, first frames, updates, routines, physics, tweens, sweep).
+    /// A still step, where nothing has anything to do (NextBusyFrame), only counts its frame and
+    /// advances the sound's clock: it would change nothing else.
     void Step();
+    /// The first frame, `from` or later, in which a step has work if no input comes: `from` when a
+    /// component, a tween, a start, a removal or a system is busy now, else the next routine, delayed
+    /// destroy or system timer due; INT64_MAX when only input can change anything.
+    int64_t NextBusyFrame(int64_t from) const;
+    /// Steps run in full and still steps so far (figures for tests and the window's loop).
+    uint64_t BusySteps() const { return busySteps_; }
+    uint64_t StillSteps() const { return stillSteps_; }
 
     /// Seconds since the world began, counted as steps x kStep (never summed).
     double Time() const { return double(frame_) * kStep; }
@@ -180,6 +198,11 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<Component*> removedComponents_;
     uint64_t nextOrder_ = 1;
+    uint64_t busySteps_ = 0, stillSteps_ = 0;
+    // Its `stirred`: something changed that the last visibility pass has not seen (an object made,
+    // moved, shown, hidden or freed outside the step's systems, or in the sweep after them): the next
+    // step runs.
+    ChangeClock clock_;
     bool quitRequested_ = false;
     bool clearing_ = false;
 };

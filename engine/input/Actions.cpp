@@ -145,6 +145,7 @@ void Actions::Latch(const Input& in) {
         bool pressed = false, released = false;
     };
     std::array<Edge, size_t(Action::Count)> queued{};
+    quiet_ = pending_.empty();
     for (auto [a, down] : pending_) {
         Edge& e = queued[size_t(a)];
         bool& held = queuedHeld_[size_t(a)];
@@ -182,6 +183,7 @@ void Actions::Latch(const Input& in) {
         s.released = (was || s.pressed) && !held;
         s.held = held;
         if (s.pressed) s.claimed = false;
+        quiet_ = quiet_ && !s.pressed && !s.held && !s.released;
     }
 }
 

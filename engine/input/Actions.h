@@ -87,6 +87,8 @@ public:
     void Queue(Action a, bool down);
     /// Works out this step's actions from the input just latched (Input::Latch calls it last).
     void Latch(const Input& in);
+    /// True when this step's latch brought no queued action and no action is pressed, held or let go.
+    bool Quiet() const { return quiet_; }
 
     bool Pressed(Action a) const { return Visible(a).pressed; }
     bool Held(Action a) const {
@@ -126,6 +128,7 @@ private:
     };
     Bindings bindings_ = Bindings::Defaults();
     bool turned_ = false;
+    bool quiet_ = true;
     std::vector<Queued> pending_;
     std::array<bool, size_t(Action::Count)> queuedHeld_{};
     std::array<Edges, size_t(Action::Count)> state_{};

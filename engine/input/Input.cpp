@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 // clang-format off
@@ -30,6 +32,7 @@ void Input::QueueKey(Key k, bool down) {
 }
 
 void Input::Latch() {
+    quiet_ = pendingKeys_.empty() && pendingPointer_.empty() && pendingWidget_.empty();
     pressed_.fill(false);
     released_.fill(false);
     for (auto [k, down] : pendingKeys_) {
@@ -49,6 +52,8 @@ void Input::Latch() {
     pendingWidget_.clear();
     pad_.Latch();
     actions_.Latch(*this);
+    quiet_ = quiet_ && pad_.Quiet() && actions_.Quiet() &&
+             std::none_of(held_.begin(), held_.end(), [](bool h) { return h; });
 }
 
 }  // namespace eng

@@ -70,6 +70,9 @@ public:
     void QueueWidgetAction(WidgetAction a) { pendingWidget_.push_back(std::move(a)); }
     /// Makes the queued events this step's events (step 1 of the frame).
     void Latch();
+    /// True when this step brought no event of any device or queued action, and no key, pad button or
+    /// action is held: nothing for a reader of the input to act on.
+    bool Quiet() const { return quiet_; }
 
     /// The key went down in this step.
     bool GetKeyDown(Key k) const { return pressed_[size_t(k)]; }
@@ -105,6 +108,7 @@ private:
     std::array<bool, size_t(Key::Count)> pressed_{}, released_{}, held_{};
     Pad pad_;
     Actions actions_;
+    bool quiet_ = true;
 };
 
 }  // namespace eng

@@ -51,6 +51,7 @@ void Pad::Latch() {
             if (!e.held) e.claimed = false;
         }
     };
+    quiet_ = pending_.empty();
     newStep(buttons_);
     newStep(dirs_);
     std::array<bool, size_t(PadDir::Count)> stickBegan{};
@@ -95,6 +96,9 @@ void Pad::Latch() {
         dir.held = now;
         if (dir.pressed) dir.claimed = false;
     }
+    auto held = [](const Edges& e) { return e.held; };
+    quiet_ = quiet_ && std::none_of(buttons_.begin(), buttons_.end(), held) &&
+             std::none_of(dirs_.begin(), dirs_.end(), held);
 }
 
 void Pad::Claim(PadButton b) {

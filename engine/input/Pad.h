@@ -40,6 +40,8 @@ public:
     void QueueAxis(PadAxis a, float value);
     /// Makes the queued events this step's (step 1 of the frame, with the keys).
     void Latch();
+    /// True when this step brought no pad event and no button or direction is held.
+    bool Quiet() const { return quiet_; }
 
     /// The button went down in this step.
     bool GetButtonDown(PadButton b) const { return Visible(buttons_[size_t(b)]).pressed; }
@@ -108,6 +110,7 @@ private:
     std::array<Edges, size_t(PadDir::Count)> dirs_{};
     std::array<float, size_t(PadAxis::Count)> axes_{};
     std::array<bool, size_t(PadDir::Count)> stick_{};  // the stick holds the direction (with hysteresis)
+    bool quiet_ = true;
 };
 
 }  // namespace eng

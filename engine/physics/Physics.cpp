@@ -94,7 +94,8 @@ struct PhysicsSystem::Impl : b2ContactListener {
     std::unordered_map<Pair, int, PairHash> touching;  // fixture contacts touching now, per collider pair
     std::vector<Began> began;                          // pairs that started touching during this step
     std::map<std::string, uint16_t, std::less<>> categories;
-    int nextBit = 1;  // bit 0 is the default category
+    int nextBit = 1;          // bit 0 is the default category
+    bool refiltered = false;  // a collider switched on or off since the last step
 
     // Box2D keeps a fixture's user data as an integer; ours is the collider's address.
     static Collider2D* ColliderOf(b2Fixture* f) {
@@ -132,6 +133,22 @@ struct PhysicsSystem::Impl : b2ContactListener {
     }
 
     static bool Live(const Collider2D& c) { return c.ColliderEnabled() && c.enabled(); }
+
+    // Something the game changed that only the next step takes in: the gravity, a body's type, gravity
+    // scale or turning, a collider to build again, switched on or off, or refiltered since the last
+    // step. A world at rest with any of these pending still has a step to run.
+    bool Pending(const Vec2& pull) const {
+        if (refiltered || b2.GetGravity().x != pull.x || b2.GetGravity().y != pull.y) return true;
+        for (const Rigidbody2D* rb : bodies) {
+            const b2Body* b = rb->body;
+            if (b && (b->GetType() != ToBox2D(rb->bodyType) || b->GetGravityScale() != rb->gravityScale ||
+                      b->IsFixedRotation() != rb->fixedRotation))
+                return true;
+        }
+        for (const Collider2D* c : colliders)
+            if (c->dirty_ || c->filterOff_ == Live(*c)) return true;
+        return false;
+    }
 
     b2Filter FilterFor(const Collider2D& c) {
         b2Filter f;
@@ -374,10 +391,18 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
 
 int PhysicsSystem::BodyCount() const { return impl_->b2.GetBodyCount(); }
 
+int64_t PhysicsSystem::NextBusyFrame(const World&, int64_t from) const {
+    if (impl_->Pending(gravity)) return from;
+    for (const b2Body* b = impl_->b2.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsAwake()) return from;
+    return INT64_MAX;
+}
+
 void PhysicsSystem::OnPhase(StepPhase phase, World& world) {
     if (phase != StepPhase::Physics) return;
     Impl& im = *impl_;
     im.BeforeStep(gravity);
+    im.refiltered = false;
     im.began.clear();
     // Bodies here fall, land and run; none stack, so a light solver is enough.
     im.b2.Step(float(World::kStep), 4, 2);
@@ -444,6 +469,7 @@ void Collider2D::SetColliderEnabled(bool on) {
     filterOff_ = !PhysicsSystem::Impl::Live(*this);
     b2Filter f = im.FilterFor(*this);
     for (auto* fx : fixtures_) fx->SetFilterData(f);
+    im.refiltered = true;  // the pairs' contacts go at the next step
 }
 
 b2Fixture* Collider2D::AddShape(b2Body* body, const b2Shape& shape) {

@@ -132,6 +132,9 @@ public:
     static PhysicsSystem& Of(World& world);
     void OnPhase(StepPhase phase, World& world) override;
     void OnObjectDestroyed(GameObject& obj) override;
+    /// A physics world whose bodies all stand still (static or asleep) has nothing to step: a body
+    /// added or moved by the game makes the world's step run anyway.
+    int64_t NextBusyFrame(const World&, int64_t from) const override;
     /// Gravity in world units per second squared.
     Vec2 gravity{0, -9.81f};
     /// Bodies alive in the physics world (for tests and the dump).

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -246,9 +250,11 @@ public:
             // The window's memory holds the frame: only the rectangles painted go to the screen.
             SDL_RenderFlush(r_);
             SDL_UpdateWindowSurfaceRects(window_, updated_.data(), int(updated_.size()));
+            if (counting_) ++counters_.presents;
         } else if (pending_ || exposed_) {
             if (!pending_ && keeping_ == Keeping::Texture) Blit();
             SDL_RenderPresent(r_);
+            if (counting_) ++counters_.presents;
         }
         updated_.clear();
         pending_ = exposed_ = false;
@@ -914,6 +920,7 @@ void SdlRenderer::List(World& world) {
 
 bool SdlRenderer::Draw(World& world) {
     ++draws_;
+    if (counting_) ++counters_.walks;
     now_ = world.Frame();
     if (world.screenWidth > 0 && world.screenHeight > 0 && (world.screenWidth != lw_ || world.screenHeight != lh_)) {
         lw_ = world.screenWidth;
@@ -968,8 +975,10 @@ bool SdlRenderer::Draw(World& world) {
     std::swap(last_, cmds_);
 
     // What has not been shown for a while goes.
+    double released = 0;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.shownAt + kKeepSteps < now_) {
+            released += double(it->second.tex.w) * double(it->second.tex.h) * 4;
             Release(it->second);
             it = pictures_.erase(it);
         } else {
@@ -977,6 +986,11 @@ bool SdlRenderer::Draw(World& world) {
         }
     }
     text_->Evict(uint64_t(now_), kKeepSteps);
+#ifdef __GLIBC__
+    // A level's boss and backdrop let go are megabytes that glibc would keep for the process (its heap
+    // grows with every boss): given back to the system at once.
+    if (released >= 1 << 20) malloc_trim(0);
+#endif
     return changed;
 }
 
@@ -1094,38 +1108,8 @@ void SdlRenderer::WindowToLogical(int wx, int wy, float* lx, float* ly) const {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, int logicalW, int logicalH,
-                                              std::function<std::optional<std::string>()> gl) {
-    auto make = [window, gl = std::move(gl)]() -> SDL_Renderer* {
-        // OpenGL emulated on the processor paints every pixel of every texture copy on it, and a frame
-        // copy of its own on top: SDL's own software renderer, drawing into the window's memory,
-        // repaints only what changed. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
-        const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-        std::optional<std::string> known = gl && !named ? gl() : std::nullopt;
-        auto software = [&](const std::string& name) {
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's memory, not a GL texture
-            log::Info("OpenGL is " + name + ", drawn on the processor: using SDL's software renderer");
-            return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        };
-        SDL_Renderer* r = nullptr;
-        if (known && SoftwareGl(*known)) {
-            r = software(*known);
-        } else {
-            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            // Not known beforehand: the renderer itself says.
-            if (r && !named && !known)
-                if (std::string name = GlRendererName(r); SoftwareGl(name)) {
-                    SDL_DestroyRenderer(r);
-                    r = software(name);
-                }
-        }
-        if (!r) {
-            log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-            r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!r) log::Error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
-        return r;
-    };
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, int logicalW, int logicalH, std::string glCacheFile) {
+    auto make = [window, glCacheFile = std::move(glCacheFile)] { return MakeWindowRenderer(window, glCacheFile); };
     return std::make_unique<SdlRenderer>(window, nullptr, std::move(make), logicalW, logicalH);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,10 +18,12 @@ class World;
 /// What a renderer has drawn, counted only while counting is on (figures for a measuring tool;
 /// the game's own runs leave it off and pay nothing for it).
 struct DrawCounters {
-    uint64_t frames = 0;  ///< frames drawn (a frame where nothing changed is not drawn)
-    uint64_t calls = 0;   ///< draw calls: fills and texture copies
-    double pixels = 0;    ///< output pixels those calls cover (overdraw = pixels / frames / screen)
-    double screen = 0;    ///< output pixels of the screen
+    uint64_t walks = 0;     ///< draws asked for: each walks the scene to list the frame
+    uint64_t frames = 0;    ///< frames drawn (a frame where nothing changed is not drawn)
+    uint64_t calls = 0;     ///< draw calls: fills and texture copies
+    double pixels = 0;      ///< output pixels those calls cover (overdraw = pixels / frames / screen)
+    double screen = 0;      ///< output pixels of the screen
+    uint64_t presents = 0;  ///< frames put on the screen (SDL_UpdateWindowSurfaceRects or SDL_RenderPresent)
 };
 
 /// Draws the world (sprites by layer and order through the main camera) and then every UI canvas,
@@ -36,12 +39,11 @@ class Renderer {
 public:
     /// A renderer for a real window (SDL_Renderer with letterboxing to the logical size). The SDL
     /// renderer is made when the first frame is painted (Ready): the first draw lists the frame, renders
-    /// its labels and starts reading its pictures before. `gl`, called then, tells the OpenGL renderer a
-    /// window gets when something (a GlProbe) found it out, else nullopt and the renderer made finds
-    /// out itself: OpenGL emulated on the processor gives way to SDL's software renderer. Note: once
-    /// the logical size is set, SDL already delivers mouse and finger events in logical coordinates.
+    /// its labels and starts reading its pictures before. It is the one MakeWindowRenderer picks, which
+    /// remembers in `glCacheFile` ("" for nowhere) what it had to ask OpenGL. Note: once the logical
+    /// size is set, SDL already delivers mouse and finger events in logical coordinates.
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, int logicalW, int logicalH,
-                                               std::function<std::optional<std::string>()> gl = {});
+                                               std::string glCacheFile = {});
     /// An offscreen software renderer of `pixelW` x `pixelH` showing the logical size scaled to fit.
     static std::unique_ptr<Renderer> Offscreen(int pixelW, int pixelH, int logicalW, int logicalH);
     virtual ~Renderer() = default;
@@ -72,6 +74,12 @@ public:
 class VisibilitySystem : public System {
 public:
     void OnPhase(StepPhase phase, World& world) override;
+    /// Nothing to do until something moves, which the world notes itself (World::NextBusyFrame).
+    int64_t NextBusyFrame(const World&, int64_t) const override { return INT64_MAX; }
+
+private:
+    Vec2 viewMin_{NAN, NAN}, viewMax_{NAN, NAN};  // the camera's view at the last pass
+    uint64_t view_ = 0;                           // counts the views seen
 };
 
 /// Installs the visibility system in `world` (the renderer needs it; headless runs too).

@@ -242,6 +242,9 @@ void VisibilitySystem::OnPhase(StepPhase phase, World& world) {
     if (!cam) return;
     Vec2 vmin, vmax;
     cam->ViewBounds(&vmin, &vmax);
+    if (!(vmin.x == viewMin_.x && vmin.y == viewMin_.y && vmax.x == viewMax_.x && vmax.y == viewMax_.y)) ++view_;
+    viewMin_ = vmin;
+    viewMax_ = vmax;
     auto renderers = world.ComponentsOfExactType<SpriteRenderer>();
     std::vector<Ref<SpriteRenderer>> gone;
     for (SpriteRenderer* sr : renderers) {
@@ -251,10 +254,18 @@ void VisibilitySystem::OnPhase(StepPhase phase, World& world) {
             sr->visible = false;  // an inactive object takes no calls; it reports again once shown
             continue;
         }
-        bool now = false;
-        Vec2 bmin, bmax;
-        if (sr->enabled() && SpriteBounds(*sr, &bmin, &bmax))
-            now = bmax.x > vmin.x && bmin.x < vmax.x && bmax.y > vmin.y && bmin.y < vmax.y;
+        // Measured again only when something it depends on changed since the last pass.
+        SpriteRenderer::Seen& seen = sr->seen;
+        const uint64_t at = o.TransformChangedAt();
+        if (seen.view != view_ || seen.transformAt != at || seen.sprite != sr->sprite.get() ||
+            seen.size.x != sr->size.x || seen.size.y != sr->size.y || seen.enabled != sr->enabled()) {
+            bool in = false;
+            Vec2 bmin, bmax;
+            if (sr->enabled() && SpriteBounds(*sr, &bmin, &bmax))
+                in = bmax.x > vmin.x && bmin.x < vmax.x && bmax.y > vmin.y && bmin.y < vmax.y;
+            seen = {at, view_, sr->sprite.get(), sr->size, sr->enabled(), in};
+        }
+        const bool now = seen.inView;
         if (sr->visible && !now) gone.emplace_back(sr);
         sr->visible = now;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,14 @@ public:
 
     /// Visibility against the camera as last computed by the renderer system (starts false).
     bool visible = false;
+    /// What the last visibility pass saw, so that a picture whose transform, sprite and size are as
+    /// then is not measured again (the system's own).
+    struct Seen {
+        uint64_t transformAt = 0, view = 0;
+        const Sprite* sprite = nullptr;
+        Vec2 size{-1, -1};
+        bool enabled = false, inView = false;
+    } seen;
 };
 
 /// The orthographic camera: its object's position is the view centre.

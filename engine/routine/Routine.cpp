@@ -1,6 +1,8 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -115,6 +117,23 @@ size_t RoutineScheduler::Count() const {
     for (auto& r : records_)
         if (!r->finished && !r->cancelled) ++n;
     return n;
+}
+
+int64_t RoutineScheduler::NextDueFrame(int64_t from) const {
+    int64_t best = INT64_MAX;
+    for (const auto& r : records_) {
+        const Record& rec = *r;
+        if (rec.finished || rec.cancelled) continue;
+        if (!rec.owner) return from;
+        int64_t f = std::max(from, rec.wakeFrame);
+        if (rec.wakeTime != 0) {
+            // The frame whose time first reaches the wake time, by the very test Tick makes.
+            f = std::max(f, int64_t(std::floor((rec.wakeTime - kTimeSlack) / World::kStep)) - 1);
+            while (!(double(f) * World::kStep + kTimeSlack >= rec.wakeTime)) ++f;
+        }
+        best = std::min(best, f);
+    }
+    return best;
 }
 
 void RoutineScheduler::Tick() {

@@ -104,6 +104,8 @@ public:
     void Tick();
     /// Number of live routines, for tests and the dump.
     size_t Count() const;
+    /// The first frame, `from` or later, whose Tick resumes (or clears away) a routine; INT64_MAX for none.
+    int64_t NextDueFrame(int64_t from) const;
 
     // Used by the awaiters.
     void SuspendCurrent(std::coroutine_handle<> h, double wakeTime, int64_t wakeFrame);

@@ -122,6 +122,8 @@ public:
     void KillTweensOf(const GameObject* obj);
     void Tick(double now);
     size_t Count() const { return live_.size(); }
+    /// True when no tween is running or about to (nothing for Tick to move).
+    bool Idle() const { return live_.empty() && added_.empty(); }
 
 private:
     World& world_;

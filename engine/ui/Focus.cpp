@@ -242,6 +242,10 @@ void FocusSystem::ShowFrame(World& world, FocusScope* scope) {
     frame_ = f;
 }
 
+int64_t FocusSystem::NextBusyFrame(const World&, int64_t from) const {
+    return visible_ || frame_.Get() ? from : INT64_MAX;
+}
+
 void FocusSystem::OnPhase(StepPhase phase, World& world) {
     if (phase != StepPhase::Input) return;
     const Input& in = world.input();

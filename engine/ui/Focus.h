@@ -64,6 +64,8 @@ public:
     static constexpr const char* kFrameName = "focusFrame";
 
     void OnPhase(StepPhase phase, World& world) override;
+    /// Busy while the focus shows (it follows its widget); otherwise only the pad gives it work.
+    int64_t NextBusyFrame(const World& world, int64_t from) const override;
 
     /// The frame's picture for wide widgets and for about-square ones (sprite paths; the game sets them).
     std::string frameSprite, ringSprite;

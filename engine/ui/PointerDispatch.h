@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -46,6 +47,8 @@ class UiSystem : public System {
 public:
     void OnPhase(StepPhase phase, World& world) override;
     void OnObjectDestroyed(GameObject& obj) override;
+    /// Only pointer events and widget actions give it work.
+    int64_t NextBusyFrame(const World&, int64_t) const override { return INT64_MAX; }
     /// The topmost widget (raycast target) under a screen point, or nullptr.
     GameObject* HitTest(World& world, Vec2 screen) const;
     /// A press and release of pointer `id` at the centre of a shown widget, in one go, as a scripted

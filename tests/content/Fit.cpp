@@ -277,6 +277,22 @@ std::vector<DrawnSize> DrawnSizes(const std::map<std::string, Texts>& languages,
     return out;
 }
 
+std::vector<DrawnSize> DrawnSizesIn(const std::string& box, const std::vector<std::string>& shown,
+                                    const WindowSize& window) {
+    const Ttf ttf;
+    if (!ttf.error.empty()) return {};
+    Labels labels;
+    eng::TextCache cache(nullptr);
+    const Label l = labels.Find(box);
+    std::vector<DrawnSize> out;
+    if (l.found)
+        for (const std::string& text : shown) {
+            const Drawn d = Draw(cache, l, 1.0f, window, text);
+            out.push_back({"", text, box, window, d.fit.px, CapHeight(cache, d.fit.px)});
+        }
+    return out;
+}
+
 std::string Describe(const std::vector<Misfit>& misfits) {
     std::string s;
     for (const Misfit& m : misfits)

@@ -50,6 +50,11 @@ struct DrawnSize {
 std::vector<DrawnSize> DrawnSizes(const std::map<std::string, Texts>& languages, float textScale = 1.0f,
                                   const std::vector<WindowSize>& windows = kFitWindows);
 
+/// Each of `shown` (texts the code makes, outside the catalogue) drawn in the label at `box` at `window`;
+/// none when there is no label there.
+std::vector<DrawnSize> DrawnSizesIn(const std::string& box, const std::vector<std::string>& shown,
+                                    const WindowSize& window);
+
 /// One line a misfit.
 std::string Describe(const std::vector<Misfit>& misfits);
 

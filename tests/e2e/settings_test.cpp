@@ -97,8 +97,10 @@ TEST(Bindings, RebindPlayRecordAndTheRecordingReplaysUnderTheDefaults) {
               "10 click OptionsUI/bg/content/bind/value\n"
               "15 click BindUI/bg/content/rotate/key0\n"
               "18 key down K\n19 key up K\n"
+              "22 click BindUI/bg/content/head/pad\n"
               "25 click BindUI/bg/content/harddrop/pad0\n"
               "28 pad down y\n29 pad up y\n"
+              "32 click BindUI/bg/content/head/keys\n"
               "35 click BindUI/bg/content/left/key0\n"
               "38 key down D\n39 key up D\n"  // D was right's: right takes left's A
               "45 click BindUI/bg/content/btnReturn\n"

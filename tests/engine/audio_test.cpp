@@ -406,6 +406,37 @@ TEST_F(MixerTest, MusicAskedForWhileTheDeviceOpensPlaysOnceItIsOpen) {
     EXPECT_FALSE(audio.MusicPlaying());
 }
 
+// Nothing heard, nothing mixed: the dummy driver plays into nothing, and muted music is silent anywhere.
+TEST_F(MixerTest, TheDeviceMixesOnlyWhileSomethingCanBeHeard) {
+    for (const char* driver : {"dummy", "disk"}) {
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        ::setenv("SDL_DISKAUDIOFILE", (dir_ / "out.raw").c_str(), 1);
+        MixerAudio audio;
+        if (!audio.IsOpen() || audio.DriverName() != driver) continue;
+        auto clip = audio.Load(Write("tone.wav", ToneWav(3.0)));
+        ASSERT_NE(clip, nullptr);
+        const bool heard = std::string(driver) != "dummy";
+        audio.PlayMusic(clip, true);
+        audio.Advance(1.0 / 60);
+        EXPECT_EQ(audio.Mixing(), heard) << driver << ": the music alone";
+        audio.SetVolumes(0, 1);
+        audio.Advance(1.0 / 60);
+        EXPECT_FALSE(audio.Mixing()) << driver << ": the music muted";
+        EXPECT_TRUE(audio.MusicPlaying()) << driver << ": it waits where it was";
+        const int voice = audio.PlayEffect(clip);
+        EXPECT_TRUE(audio.Mixing()) << driver << ": an effect is heard at once";
+        audio.Advance(1.0 / 60);
+        EXPECT_TRUE(audio.Mixing()) << driver << ": while it plays";
+        audio.StopEffect(voice);
+        audio.Advance(1.0 / 60);
+        EXPECT_FALSE(audio.Mixing()) << driver << ": once it is over";
+        audio.SetVolumes(1, 1);
+        audio.Advance(1.0 / 60);
+        EXPECT_EQ(audio.Mixing(), heard) << driver << ": the music back";
+    }
+    ::unsetenv("SDL_DISKAUDIOFILE");
+}
+
 TEST_F(MixerTest, VolumesActAtOnceOnTheMusicAndEveryEffectChannelAlsoNewOnes) {
     MixerAudio audio;
     audio.SetVolumes(0.25f, 0.5f);  // most likely while the device is still opening

@@ -551,16 +551,42 @@ TEST(KeptFrame, RepaintsOnlyWhatChangedAndMatchesAFreshDrawing) {
     log::SetStderr(true);
 }
 
-TEST(GlProbe, TellsTheOpenGLRendererFromAChildProcessAndKnowsTheProcessorDrawnOnes) {
-    UseDummyVideo();  // no OpenGL there: the child starts, finds no context, and cannot tell
-    auto probe = GlProbe::Start();
-    EXPECT_EQ(probe.Result(), std::nullopt);
-    EXPECT_EQ(probe.Result(), std::nullopt) << "asked once";
-    EXPECT_EQ(GlProbe().Result(), std::nullopt) << "never started";
+TEST(GlProbe, KnowsTheProcessorDrawnOpenGLFromTheDisplayAndItsName) {
+    struct Case {
+        GlFacts facts;
+        bool software;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{false, true, true, true}, false, "X server with DRI and a GPU: it may be a GPU"},
+        {{false, true, false, false}, false, "not X11 (Wayland), a GPU node: it may be a GPU"},
+        {{true, true, true, true}, true, "LIBGL_ALWAYS_SOFTWARE"},
+        {{false, false, true, true}, true, "no GPU node to reach"},
+        {{false, true, true, false}, true, "an X server without direct rendering (Xvfb, a remote display)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SurelySoftwareGl(c.facts), c.software) << c.what;
     for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "swrast"})
         EXPECT_TRUE(SoftwareGl(name)) << name;
     for (const char* name : {"", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1060/PCIe/SSE2"})
         EXPECT_FALSE(SoftwareGl(name)) << name;
+}
+
+TEST(GlProbe, RemembersTheRendererForTheSameDriverOnly) {
+    log::SetStderr(false);
+    TempAssets dir;
+    const std::string file = (dir.root / "cache" / "velkaro" / "gl-renderer").string();
+    EXPECT_EQ(RememberedGlRenderer(file, "k1"), std::nullopt) << "nothing remembered yet";
+    ASSERT_TRUE(RememberGlRenderer(file, "k1", "llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_EQ(RememberedGlRenderer(file, "k1"), "llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(RememberedGlRenderer(file, "k2"), std::nullopt) << "another driver or display";
+    EXPECT_EQ(RememberedGlRenderer("", "k1"), std::nullopt) << "no cache folder";
+    EXPECT_FALSE(RememberGlRenderer(file, "k1", "two\nlines")) << "a name that would not read back";
+    for (const char* damaged : {"", "velkaro gl-renderer 1\nk1\n", "velkaro gl-renderer 1\nk1\nname",
+                                "other 1\nk1\nname\n", "velkaro gl-renderer 1\nk1\nname\nmore\n"}) {
+        std::ofstream(file, std::ios::trunc) << damaged;
+        EXPECT_EQ(RememberedGlRenderer(file, "k1"), std::nullopt) << damaged;
+    }
+    log::SetStderr(true);
 }
 
 TEST(OffscreenRender, DrawOffsetFlashAndShakeMoveAndLightOnlyThePictures) {

@@ -104,6 +104,8 @@ TEST_F(Options, ABindingIsMadeByPressingTheKeyAndThePadButtonAndResetPutsTheDefa
     EXPECT_EQ(TextAt(cells + "rotate/key0/Text"), "请按键");
     Pad(eng::PadButton::B);  // cancels
     EXPECT_EQ(TextAt(cells + "rotate/key0/Text"), "W");
+    EXPECT_FALSE(Obj(cells + "harddrop/pad0")->ActiveInHierarchy()) << "the pad's cells are on their own page";
+    Click(cells + "head/pad");
     Click(cells + "harddrop/pad0");
     Pad(eng::PadButton::Y);
     EXPECT_EQ(TextAt(cells + "harddrop/pad0/Text"), "Y");
@@ -112,6 +114,7 @@ TEST_F(Options, ABindingIsMadeByPressingTheKeyAndThePadButtonAndResetPutsTheDefa
     EXPECT_EQ(bound.ActionsOf(eng::Key::Down), (std::vector<eng::Action>{eng::Action::Rotate, eng::Action::MenuDown}));
     Click(cells + "btnReset");
     EXPECT_EQ(w->input().actions().bindings(), eng::Bindings::Defaults());
+    Click(cells + "head/keys");
     EXPECT_EQ(TextAt(cells + "rotate/key1/Text"), "方向上");
 }
 

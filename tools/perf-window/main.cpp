@@ -1,10 +1,10 @@
 // perf-window: how light the game's window is, measured from outside on the display in $DISPLAY,
-// beside an empty SDL2 window of the same size and flags (the floor, which this program also is when
-// started with --floor).
+// beside an empty SDL2 window of the same size and flags on the renderer the game picks for that display
+// (the floor, which this program also is when started with --floor), and the ratios to the floor.
 //
 // For every run it starts a program, waits for its first presented frame, lets it settle, and then
 // samples its CPU time and resident memory over a few seconds; the game's own frame report
-// (VELKARO_FRAME_REPORT) adds frames drawn, draw calls and covered pixels. The runs are interleaved
+// (VELKARO_FRAME_REPORT) adds frames drawn and presented, draw calls and covered pixels. The runs are interleaved
 // round by round (floor, game, reference) and every figure is the median of the rounds.
 #include <SDL.h>
 
@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/GlProbe.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,7 +48,9 @@ void SleepUntil(long long ns) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The floor: an empty window made as the game makes its own, drawn once (and again when exposed).
+// The floor: an empty window made as the game makes its own, on the renderer the game picks for this
+// display (eng::MakeWindowRenderer), drawn once (and again when exposed) and put on the screen as the
+// game does: into the window's memory and SDL_UpdateWindowSurfaceRects with the software renderer.
 
 int RunFloor() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -56,12 +60,15 @@ int RunFloor() {
     }
     SDL_Window* window = SDL_CreateWindow("Velkaro floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW,
                                           kWindowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    SDL_Renderer* r = window ? eng::MakeWindowRenderer(window, eng::GlRendererCacheFile()) : nullptr;
     if (!r) {
         std::fprintf(stderr, "perf-window: no window: %s\n", SDL_GetError());
         return 2;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    const bool software = info.flags & SDL_RENDERER_SOFTWARE;
+    if (const char* path = std::getenv("VELKARO_FLOOR_RENDERER")) std::ofstream(path) << info.name << "\n";
     SDL_RenderSetLogicalSize(r, kLogicalW, kLogicalH);
     std::FILE* report = nullptr;
     if (const char* path = std::getenv("VELKARO_FRAME_REPORT")) report = std::fopen(path, "w");
@@ -69,14 +76,20 @@ int RunFloor() {
     auto draw = [&] {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        SDL_RenderPresent(r);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        if (software) {
+            SDL_RenderFlush(r);
+            SDL_Rect all{0, 0, w, h};
+            SDL_UpdateWindowSurfaceRects(window, &all, 1);
+        } else {
+            SDL_RenderPresent(r);
+        }
         ++frames;
         if (!report) return;
         if (frames == 1) std::fprintf(report, "first-frame %lld\n", NowNs());
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(r, &w, &h);
-        std::fprintf(report, "at %lld steps 0 frames %lld calls %lld pixels %lld screen %d\n", NowNs(), frames, frames,
-                     frames * w * h, w * h);
+        std::fprintf(report, "at %lld steps 0 frames %lld calls %lld pixels %lld screen %d presents %lld\n", NowNs(),
+                     frames, frames, frames * w * h, w * h, frames);
         std::fflush(report);
     };
     draw();
@@ -101,6 +114,7 @@ struct Counts {
     long long firstStep = 0;   // ns, 0 when no step has ended yet
     long long firstFrame = 0;  // ns, 0 when not yet presented
     long long steps = 0, frames = 0, calls = 0;
+    long long presents = -1;  // -1: a build that does not count them
     double pixels = 0;
     double screen = 0;  // logical pixels of the screen
 };
@@ -129,6 +143,8 @@ Counts ReadReport(const fs::path& file) {
                     n.screen = double(w) * h;
                 else
                     n.screen = std::atof(screen.c_str());
+                std::string k6;
+                if (!(ls >> k6 >> n.presents) || k6 != "presents") n.presents = -1;
                 n.valid = true;
                 c = n;
             }
@@ -152,11 +168,15 @@ double RssMb(pid_t pid) {
     return NAN;
 }
 
+// The SDL renderer the floor drew with (it names it), for the table's head.
+std::string floorRenderer;
+
 // How long a program may take to start its frame report before it is taken to write none.
 constexpr long long kNoReportNs = 5'000'000'000LL;
 
 struct Figures {
-    double firstFrameMs = NAN, cpu = NAN, rss = NAN, framesPerSecond = NAN, callsPerFrame = NAN, overdraw = NAN;
+    double firstFrameMs = NAN, cpu = NAN, rss = NAN, framesPerSecond = NAN, presentsPerSecond = NAN,
+           callsPerFrame = NAN, overdraw = NAN;
 };
 
 struct Run {
@@ -193,6 +213,7 @@ std::optional<Started> Start(const Run& run, const Settings& s, int index, std::
         args.push_back((dir / "input.txt").string());
     }
     long long start = NowNs();
+    std::string rendererFile = (dir / "renderer.txt").string();
     pid_t pid = fork();
     if (pid < 0) {
         *why = "cannot fork";
@@ -200,6 +221,7 @@ std::optional<Started> Start(const Run& run, const Settings& s, int index, std::
     }
     if (pid == 0) {
         setenv("VELKARO_FRAME_REPORT", report.c_str(), 1);
+        setenv("VELKARO_FLOOR_RENDERER", rendererFile.c_str(), 1);
         std::FILE* out = std::fopen(log.c_str(), "w");
         if (out) {
             dup2(fileno(out), 1);
@@ -291,10 +313,13 @@ std::optional<Figures> Measure(const Run& run, const Settings& s, int index, std
     long long cpu1 = CpuNs(pid), t1 = NowNs();
     f.rss = RssMb(pid);
     stop();
+    if (std::ifstream named(started->report.parent_path() / "renderer.txt"); named) std::getline(named, floorRenderer);
     if (cpu0 >= 0 && cpu1 >= cpu0) f.cpu = 100.0 * double(cpu1 - cpu0) / double(t1 - t0);
     if (reports && c0.valid && c1.valid) {
         long long frames = c1.frames - c0.frames;
         f.framesPerSecond = double(frames) / (double(t1 - t0) / 1e9);
+        if (c0.presents >= 0 && c1.presents >= 0)
+            f.presentsPerSecond = double(c1.presents - c0.presents) / (double(t1 - t0) / 1e9);
         if (frames > 0) {
             f.callsPerFrame = double(c1.calls - c0.calls) / double(frames);
             if (c1.screen > 0) f.overdraw = (c1.pixels - c0.pixels) / double(frames) / c1.screen;
@@ -330,7 +355,8 @@ int Usage(const char* why) {
     if (why) std::fprintf(stderr, "perf-window: %s\n", why);
     std::fprintf(why ? stderr : stdout,
                  "Usage: perf-window [--game BIN] [--reference BIN] [--runs N] [--settle S] [--sample S]\n"
-                 "Measures the game's window on $DISPLAY beside an empty SDL2 window (the floor): first frame\n"
+                 "Measures the game's window on $DISPLAY beside an empty SDL2 window on the renderer the game\n"
+                 "picks there (the floor), with the ratios to the floor: first frame\n"
                  "after exec, CPU %% of one core and RSS on the settled title, in a level (--start --autoplay)\n"
                  "and in a level started from the title, frames drawn per second, draw calls and overdraw\n"
                  "per drawn frame, and the headless game's start-up to the end of its first step and to its\n"
@@ -452,25 +478,39 @@ int main(int argc, char** argv) {
 
     std::printf("\nperf-window: medians of %d interleaved rounds, window %dx%d on %s, settle %.1f s, sample %.1f s\n\n",
                 s.runs, kWindowW, kWindowH, std::getenv("DISPLAY"), s.settle, s.sample);
+    if (!floorRenderer.empty())
+        std::printf("The floor and the game's window draw with SDL's \"%s\" renderer.\n", floorRenderer.c_str());
+    std::printf("Where the floor has the figure, game/floor (and refe/floor) is the median over the floor's.\n\n");
     std::printf("%-44s", "");
     for (auto& c : columns) std::printf("%12s", c.name.c_str());
+    for (size_t col = 1; col < columns.size(); ++col)
+        std::printf("%12s", (columns[col].name.substr(0, 4) + "/floor").c_str());
     std::printf("\n");
     struct Row {
         const char* label;
         size_t scenario;
         double Figures::*field;
         int decimals;
+        bool ratio = false;  // beside the floor's (figures where an idle empty window has one to compare)
+    };
+    auto ratios = [&](const std::vector<double>& medians) {
+        for (size_t col = 1; col < medians.size(); ++col) {
+            double k = medians[0] > 0 ? medians[col] / medians[0] : NAN;
+            std::printf("%12s", std::isnan(k) ? "-" : (Cell(k, 2) + "x").c_str());
+        }
     };
     const std::vector<Row> rows = {
-        {"exec -> first drawn frame (ms)", 0, &Figures::firstFrameMs, 0},
+        {"exec -> first drawn frame (ms)", 0, &Figures::firstFrameMs, 0, true},
         {"title: CPU (% of one core)", 0, &Figures::cpu, 1},
-        {"title: RSS (MB)", 0, &Figures::rss, 0},
+        {"title: RSS (MB)", 0, &Figures::rss, 0, true},
         {"title: frames drawn per second", 0, &Figures::framesPerSecond, 1},
+        {"title: frames presented per second", 0, &Figures::presentsPerSecond, 1},
         {"title: draw calls per drawn frame", 0, &Figures::callsPerFrame, 0},
         {"title: overdraw (screens per drawn frame)", 0, &Figures::overdraw, 2},
         {"level: CPU (% of one core)", 1, &Figures::cpu, 1},
         {"level: RSS (MB)", 1, &Figures::rss, 0},
         {"level: frames drawn per second", 1, &Figures::framesPerSecond, 1},
+        {"level: frames presented per second", 1, &Figures::presentsPerSecond, 1},
         {"level: draw calls per drawn frame", 1, &Figures::callsPerFrame, 0},
         {"level: overdraw (screens per drawn frame)", 1, &Figures::overdraw, 2},
         {"level after the title: CPU (% of one core)", 2, &Figures::cpu, 1},
@@ -478,13 +518,16 @@ int main(int argc, char** argv) {
     };
     for (const Row& row : rows) {
         std::printf("%-44s", row.label);
+        std::vector<double> medians;
         for (size_t col = 0; col < columns.size(); ++col) {
             size_t sc = columns[col].floor ? 0 : row.scenario;
             bool shown = !columns[col].floor || row.scenario == 0;
             std::vector<double> v;
             for (auto& f : results[{col, sc}]) v.push_back(f.*row.field);
-            std::printf("%12s", shown ? Cell(Median(v), row.decimals).c_str() : "");
+            medians.push_back(Median(v));
+            std::printf("%12s", shown ? Cell(medians.back(), row.decimals).c_str() : "");
         }
+        if (row.ratio) ratios(medians);
         std::printf("\n");
     }
     const std::pair<const char*, double Headless::*> headlessRows[] = {
@@ -493,12 +536,15 @@ int main(int argc, char** argv) {
     };
     for (auto [label, field] : headlessRows) {
         std::printf("%-44s", label);
+        std::vector<double> medians;
         for (size_t col = 0; col < columns.size(); ++col) {
             std::vector<double> v;
             for (const Headless& h : headless[col]) v.push_back(h.*field);
             bool shown = !columns[col].floor || field == &Headless::exitMs;
-            std::printf("%12s", shown ? Cell(Median(v), 1).c_str() : "");
+            medians.push_back(Median(v));
+            std::printf("%12s", shown ? Cell(medians.back(), 1).c_str() : "");
         }
+        if (field == &Headless::exitMs) ratios(medians);
         std::printf("\n");
     }
     fs::remove_all(s.scratch, ec);
