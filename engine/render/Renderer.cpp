@@ -975,7 +975,7 @@ bool SdlRenderer::Draw(World& world) {
     std::swap(last_, cmds_);
 
     // What has not been shown for a while goes.
-    double released = 0;
+    [[maybe_unused]] double released = 0;  // bytes of textures let go; only glibc is told (below)
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.shownAt + kKeepSteps < now_) {
             released += double(it->second.tex.w) * double(it->second.tex.h) * 4;
