@@ -129,23 +129,26 @@ void GameSession::StartFromTitle() {
 
 namespace {
 
-nlohmann::json BoardRows() {
+// The board as rows of one character a cell; null without a board.
+template <class CellChar>
+nlohmann::json BoardRows(CellChar glyph) {
     MapManager* mm = MapManager::Instance();
     if (!mm->HasBoard()) return nullptr;
     nlohmann::json rows = nlohmann::json::array();
     for (int r = 0; r < Defines::RowCount; ++r) {
         std::string line;
-        for (int c = 0; c < Defines::ColCount; ++c) {
-            switch (mm->TypeAt(r, c)) {
-                case BlockType::Empty: line += '.'; break;
-                case BlockType::Static: line += '#'; break;
-                case BlockType::Model: line += '@'; break;
-                case BlockType::Obstacle: line += 'o'; break;
-            }
-        }
+        for (int c = 0; c < Defines::ColCount; ++c) line += glyph(*mm, r, c);
         rows.push_back(line);
     }
     return rows;
+}
+
+char StateGlyph(const MapManager& mm, int r, int c) { return ".#@o"[int(mm.TypeAt(r, c))]; }
+
+// The piece kind each cell shows: its type number 0..6, '.' for none.
+char KindGlyph(const MapManager& mm, int r, int c) {
+    const int kind = mm.KindAt(r, c);
+    return kind == kNoKind ? '.' : char('0' + kind);
 }
 
 nlohmann::json Piece() {
@@ -221,7 +224,8 @@ nlohmann::json GameSession::Dump() const {
     nlohmann::json d;
     d["frame"] = world_->Frame();
     d["seed"] = config_.seed;
-    d["board"] = BoardRows();
+    d["board"] = BoardRows(StateGlyph);
+    d["kinds"] = BoardRows(KindGlyph);
     d["piece"] = Piece();
     GameManager* gm = GameManager::Instance();
     d["next"] = {{"type", gm->NextType()}, {"rotate", gm->NextRotate()}};

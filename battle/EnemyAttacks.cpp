@@ -144,7 +144,7 @@ void Enemy::changeLight() {
             }
             if (map->TypeAt(row, c) == BlockType::Model) continue;
             BlockType below = map->TypeAt(row + 1, c);
-            if (below != BlockType::Model) map->ChangeType(row, c, below);
+            if (below != BlockType::Model) map->ChangeType(row, c, below, map->KindAt(row + 1, c));
         }
 }
 

@@ -6,7 +6,7 @@
 
 #include "board/Block.h"
 #include "board/MapManager.h"
-#include "board/WarningLook.h"
+#include "board/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/Motion.h"
@@ -38,7 +38,7 @@ struct BoardFx::Slide {
     bool over = false;
     void Place(float p) {
         for (auto& [ref, from] : moves)
-            if (Block* b = ref.Get(); b && b->sp) b->sp->offset = from * (1 - p);
+            if (Block* b = ref.Get()) b->SetDrawOffset(from * (1 - p));
     }
 };
 
@@ -92,7 +92,7 @@ void BoardFx::Dissolve(int row, int col, BlockType was, float delay, std::vector
         sr->SetSprite("Icon/shitou");
     } else {
         sr->sprite = b->modelSprite;
-        sr->color = was == BlockType::Static ? Block::kStaticColor : eng::Color::White();
+        sr->color = was == BlockType::Static ? Look().settled : Look().falling;
     }
     sr->size = b->sp && b->sp->size.x > 0 ? b->sp->size : eng::Vec2{Defines::Offset, Defines::Offset};
     sr->layer = kGhostLayer;
@@ -182,11 +182,6 @@ void BoardFx::Dropped(int rows) {
         for (int c = 0; c < Defines::ColCount; ++c)
             if (Block* b = CellAt(r, c); b && IsBlocking(b->type)) moves.push_back({b, {0, RowStep() * float(rows)}});
     SlideHome(std::move(moves), 0, 0.2f, eng::Ease::InQuad);
-}
-
-WarningLook& Warnings() {
-    static WarningLook look;
-    return look;
 }
 
 void BoardFx::Mark(const std::vector<rules::Place>& cells, const std::vector<int>& columns) {

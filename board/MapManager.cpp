@@ -35,7 +35,7 @@ void MapManager::InitMap() {
     }
 }
 
-void MapManager::ChangeType(int row, int col, BlockType type) {
+void MapManager::ChangeType(int row, int col, BlockType type, int kind) {
     if (!InGrid(row, col) || blockArr.empty()) {
         eng::log::Error("MapManager: no cell [" + std::to_string(row) + "," + std::to_string(col) + "]");
         return;
@@ -43,6 +43,7 @@ void MapManager::ChangeType(int row, int col, BlockType type) {
     // A cell already removed by the teardown has nothing left to show.
     if (Block* b = blockArr[size_t(row)][size_t(col)].Get()) {
         b->type = type;
+        b->kind = KindFor(type, kind);
         b->SetTypeToSp();
     }
 }
@@ -51,7 +52,7 @@ void MapManager::SetStatic(TetrisBase& t) {
     for (int i = 0; i < t.rowCount; ++i)
         for (int j = 0; j < t.colCount; ++j)
             if (t.blockArr[size_t(i)][size_t(j)] != BlockType::Empty)
-                ChangeType(t.rowIndex + i, t.colIndex + j, BlockType::Static);
+                ChangeType(t.rowIndex + i, t.colIndex + j, BlockType::Static, t.TypeNumber());
 }
 
 void MapManager::DeleteAll(std::function<void()> callback) {
@@ -93,6 +94,18 @@ BlockType MapManager::TypeAt(int row, int col) const {
     return b ? b->type : BlockType::Empty;
 }
 
+int MapManager::KindAt(int row, int col) const {
+    if (!InGrid(row, col) || blockArr.empty()) return kNoKind;
+    Block* b = blockArr[size_t(row)][size_t(col)].Get();
+    return b ? b->kind : kNoKind;
+}
+
+void MapManager::Repaint() {
+    for (auto& row : blockArr)
+        for (auto& cell : row)
+            if (Block* b = cell.Get()) b->Paint();
+}
+
 bool MapManager::HasCell(int row, int col) const {
     return InGrid(row, col) && !blockArr.empty() && blockArr[size_t(row)][size_t(col)].Get();
 }
@@ -100,13 +113,13 @@ bool MapManager::HasCell(int row, int col) const {
 rules::Grid MapManager::Cells() const {
     rules::Grid g;
     for (int row = 0; row < Defines::RowCount; ++row)
-        for (int col = 0; col < Defines::ColCount; ++col) g.Set(row, col, TypeAt(row, col));
+        for (int col = 0; col < Defines::ColCount; ++col) g.Set(row, col, TypeAt(row, col), KindAt(row, col));
     return g;
 }
 
 void MapManager::WriteRows(const rules::Grid& g, int bottom, int top) {
     for (int row = bottom; row >= top; --row)
-        for (int col = 0; col < Defines::ColCount; ++col) ChangeType(row, col, g.At(row, col));
+        for (int col = 0; col < Defines::ColCount; ++col) ChangeType(row, col, g.At(row, col), g.KindAt(row, col));
 }
 
 bool MapManager::HasBoard() const {

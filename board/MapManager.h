@@ -24,8 +24,9 @@ public:
 
     /// Builds a fresh board of empty cells under this object.
     void InitMap();
-    /// Sets a cell's state and refreshes its look at once.
-    void ChangeType(int row, int col, BlockType type);
+    /// Sets a cell's state (and the piece kind it shows, kept only by piece and stack cells) and
+    /// refreshes its look at once.
+    void ChangeType(int row, int col, BlockType type, int kind = kNoKind);
     /// Turns every cell covered by the piece into Static.
     void SetStatic(TetrisBase& t);
     /// Removes the cells one after another over 1.5 s, then empties the grid and calls `callback`.
@@ -34,13 +35,17 @@ public:
     eng::Vec3 GetBlockPos(int row, int col) const;
     /// The state of a cell (for readers; Empty when there is no cell there).
     BlockType TypeAt(int row, int col) const;
+    /// The piece kind a cell shows (kNoKind when there is no cell or it keeps none).
+    int KindAt(int row, int col) const;
+    /// Every cell draws its look again (the palette changed).
+    void Repaint();
     /// True while a board of cells exists.
     bool HasBoard() const;
     /// True while the cell's object exists (the teardown removes them one by one).
     bool HasCell(int row, int col) const;
     /// The states of all cells, as the rules read them (Empty where there is no cell).
     rules::Grid Cells() const;
-    /// Writes the states of `g` into the cells of rows `bottom` up to `top` (bottom row first, each
+    /// Writes the states and kinds of `g` into the cells of rows `bottom` up to `top` (bottom row first, each
     /// row left to right) through ChangeType, every cell of them whether it changed or not.
     void WriteRows(const rules::Grid& g, int bottom, int top);
 

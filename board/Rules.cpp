@@ -96,10 +96,10 @@ bool CoversStatic(const Grid& g, const Shape& s, Place at) {
     return false;
 }
 
-void Lock(Grid& g, const Shape& s, Place at) {
+void Lock(Grid& g, const Shape& s, Place at, int kind) {
     for (size_t i = 0; i < s.size(); ++i)
         for (size_t j = 0; j < s[i].size(); ++j)
-            if (Filled(s, i, j)) g.Set(at.row + int(i), at.col + int(j), BlockType::Static);
+            if (Filled(s, i, j)) g.Set(at.row + int(i), at.col + int(j), BlockType::Static, kind);
 }
 
 std::vector<int> FullRows(const Grid& g) {
@@ -114,7 +114,7 @@ std::vector<int> FullRows(const Grid& g) {
 
 void CollapseRow(Grid& g, int row) {
     for (int k = row; k >= 1; --k)
-        for (int c = 0; c < kCols; ++c) g.Set(k, c, g.At(k - 1, c));
+        for (int c = 0; c < kCols; ++c) g.Copy(k, c, k - 1, c);
     // Nothing comes down into the top row from above the board.
     for (int c = 0; c < kCols; ++c) g.Set(0, c, BlockType::Empty);
 }
@@ -130,8 +130,10 @@ void DropRows(Grid& g, int n) {
     for (int r = kRows - 1; r >= n; --r)
         for (int c = 0; c < kCols; ++c) {
             if (g.At(r, c) == BlockType::Model) continue;
-            BlockType above = g.At(r - n, c);
-            g.Set(r, c, above == BlockType::Model ? BlockType::Empty : above);
+            if (g.At(r - n, c) == BlockType::Model)
+                g.Set(r, c, BlockType::Empty);
+            else
+                g.Copy(r, c, r - n, c);
         }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -26,16 +27,25 @@ struct Place {
     friend bool operator==(Place, Place) = default;
 };
 
-/// The states of the board's cells, all Empty at first.
+/// The states of the board's cells, all Empty at first, and the piece kind each piece or stack cell
+/// shows (BlockType.h; the rules never read it, it only travels with its cell).
 class Grid {
 public:
     /// The state of a cell; Empty outside the board.
     BlockType At(int row, int col) const {
         return Inside(row, col) ? cells_[size_t(row)][size_t(col)] : BlockType::Empty;
     }
-    /// Sets a cell; a place outside the board is ignored.
-    void Set(int row, int col, BlockType t) {
-        if (Inside(row, col)) cells_[size_t(row)][size_t(col)] = t;
+    /// The kind a cell shows; kNoKind outside the board and on cells that keep none.
+    int KindAt(int row, int col) const { return Inside(row, col) ? kinds_[size_t(row)][size_t(col)] - 1 : kNoKind; }
+    /// Sets a cell and its kind (kept only by piece and stack cells); a place outside the board is ignored.
+    void Set(int row, int col, BlockType t, int kind = kNoKind) {
+        if (!Inside(row, col)) return;
+        cells_[size_t(row)][size_t(col)] = t;
+        kinds_[size_t(row)][size_t(col)] = int8_t(KindFor(t, kind) + 1);
+    }
+    /// Cell [row, col] takes the state and kind of [fromRow, fromCol].
+    void Copy(int row, int col, int fromRow, int fromCol) {
+        Set(row, col, At(fromRow, fromCol), KindAt(fromRow, fromCol));
     }
     /// A Static or Obstacle cell: a piece cannot enter it.
     bool Blocking(int row, int col) const { return IsBlocking(At(row, col)); }
@@ -44,6 +54,7 @@ public:
 
 private:
     std::array<std::array<BlockType, kCols>, kRows> cells_{};
+    std::array<std::array<int8_t, kCols>, kRows> kinds_{};  // kind + 1: 0 is kNoKind
 };
 
 /// The starting shape of piece type 0..6 (T, I, O, Z, L, mirrored Z, mirrored L); empty for any other.
@@ -79,8 +90,8 @@ int LandingRow(const Grid& g, const Shape& s, Place at);
 /// True when a filled entry lies on a Static cell (rocks and piece cells do not count): the new piece
 /// spawned onto the stack and the level is lost.
 bool CoversStatic(const Grid& g, const Shape& s, Place at);
-/// Sets the cells under the filled entries to Static: the piece locks into the stack.
-void Lock(Grid& g, const Shape& s, Place at);
+/// Sets the cells under the filled entries to Static, of the piece's `kind`: the piece locks into the stack.
+void Lock(Grid& g, const Shape& s, Place at, int kind = kNoKind);
 
 /// The full rows, bottom row first: every cell Static (a rock never makes a row full).
 std::vector<int> FullRows(const Grid& g);

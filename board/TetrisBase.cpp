@@ -26,7 +26,7 @@ void TetrisBase::DrawMe() {
     for (int i = 0; i < rowCount; ++i)
         for (int j = 0; j < colCount; ++j)
             if (BlockType b = blockArr[size_t(i)][size_t(j)]; b != BlockType::Empty)
-                Map()->ChangeType(rowIndex + i, colIndex + j, b);
+                Map()->ChangeType(rowIndex + i, colIndex + j, b, TypeNumber());
 }
 
 void TetrisBase::WipeMe() {

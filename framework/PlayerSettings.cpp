@@ -10,6 +10,8 @@ namespace {
 
 constexpr const char* kMotionNames[] = {"full", "reduced", "off"};
 static_assert(std::size(kMotionNames) == size_t(MotionLevel::Count));
+constexpr const char* kPaletteNames[] = {"default", "redgreen", "blueyellow", "contrast"};
+static_assert(std::size(kPaletteNames) == size_t(Palette::Count));
 
 void Add(std::string* problems, const std::string& what) {
     if (problems) *problems += (problems->empty() ? "" : "; ") + what;
@@ -117,6 +119,8 @@ MoveRepeat ReadRepeat(const char* delayKey, const char* repeatKey, eng::CheckedN
 
 const char* MotionLevelName(MotionLevel m) { return m < MotionLevel::Count ? kMotionNames[size_t(m)] : "?"; }
 
+const char* PaletteName(Palette p) { return p < Palette::Count ? kPaletteNames[size_t(p)] : "?"; }
+
 PlayerSettings PlayerSettings::FromJson(const nlohmann::json& j, std::string* problems) {
     PlayerSettings s;
     if (!j.is_object()) return s;  // the sound's reader says so
@@ -140,6 +144,7 @@ PlayerSettings PlayerSettings::FromJson(const nlohmann::json& j, std::string* pr
             Add(problems, "the motion is not an object");
         }
     }
+    Named(j, "palette", kPaletteNames, s.palette, "the palette", problems);
     if (auto it = j.find("textSize"); it != j.end()) {
         const auto& sizes = PlayerSettings::kTextSizes;
         if (it->is_number_integer() &&
@@ -175,5 +180,6 @@ nlohmann::json PlayerSettings::ToJson() const {
              {{"shake", MotionLevelName(shake)},
               {"flash", MotionLevelName(flash)},
               {"particles", MotionLevelName(particles)}}},
+            {"palette", PaletteName(palette)},
             {"textSize", textSize}};
 }

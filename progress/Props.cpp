@@ -97,7 +97,7 @@ bool UseBomb() {
         for (int i = Defines::RowCount - 1; i >= kBombRows; --i)
             for (int c = 0; c < Defines::ColCount; ++c)
                 if (before.At(i, c) != BlockType::Model && m->HasCell(i, c) && m->HasCell(i - kBombRows, c))
-                    m->ChangeType(i, c, after.At(i, c));
+                    m->ChangeType(i, c, after.At(i, c), after.KindAt(i, c));
         if (auto* t = CurrentPiece()) t->DrawFrame();
         if (BoardFx* fx = BoardFx::Of()) fx->Dropped(kBombRows);
     });

@@ -11,7 +11,7 @@
 #include "battle/EnemyManager.h"
 #include "board/GameManager.h"
 #include "board/MapManager.h"
-#include "board/WarningLook.h"
+#include "board/Palette.h"
 #include "engine/core/Checked.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

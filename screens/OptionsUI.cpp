@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "board/MapManager.h"
 #include "engine/text/Text.h"
 #include "framework/SettingsManager.h"
 #include "screens/BindUI.h"
@@ -43,6 +44,19 @@ std::string OptionsUI::MotionText(MotionLevel m) {
     }
 }
 
+std::string OptionsUI::PaletteText(Palette p) {
+    switch (p) {
+        // box: OptionsUI bg/content/palette/value/Text
+        case Palette::RedGreen: return Tr("红绿色弱");
+        // box: OptionsUI bg/content/palette/value/Text
+        case Palette::BlueYellow: return Tr("蓝黄色弱");
+        // box: OptionsUI bg/content/palette/value/Text
+        case Palette::HighContrast: return Tr("高对比度");
+        // box: OptionsUI bg/content/palette/value/Text
+        default: return Tr("默认");
+    }
+}
+
 void OptionsUI::Awake() {
     auto row = [this](const char* name, std::function<void()> fn) {
         OnButton(std::string(kRows) + name + "/value", std::move(fn));
@@ -64,6 +78,7 @@ void OptionsUI::Awake() {
     row("shake", [this] { Change([](PlayerSettings& s) { s.shake = NextOf(s.shake); }); });
     row("flash", [this] { Change([](PlayerSettings& s) { s.flash = NextOf(s.flash); }); });
     row("particles", [this] { Change([](PlayerSettings& s) { s.particles = NextOf(s.particles); }); });
+    row("palette", [this] { Change([](PlayerSettings& s) { s.palette = NextOf(s.palette); }); });
     row("textSize",
         [this] { Change([](PlayerSettings& s) { s.textSize = NextOf(PlayerSettings::kTextSizes, s.textSize); }); });
     OnButton(std::string(kRows) + "btnReturn", [this] {
@@ -71,8 +86,8 @@ void OptionsUI::Awake() {
         Close();
     });
     std::vector<std::string> focus;
-    for (const char* name :
-         {"bind", "sound", "moveDelay", "moveRepeat", "softDropDelay", "softDropRepeat", "shake", "flash", "particles"})
+    for (const char* name : {"bind", "sound", "moveDelay", "moveRepeat", "softDropDelay", "softDropRepeat", "shake",
+                             "flash", "particles", "palette"})
         focus.push_back(std::string(kRows) + name + "/value");
     const std::string back = std::string(kRows) + "btnReturn";
     SetFocus(focus, back);
@@ -91,8 +106,12 @@ void OptionsUI::Update(float) {
 
 void OptionsUI::Change(const std::function<void(PlayerSettings&)>& edit) {
     PlayerSettings s = options::Current();
+    const Palette was = s.palette;
     edit(s);
     options::Set(s);
+    // A level under the options screen shows the new colours at once.
+    if (s.palette != was)
+        if (MapManager* map = MapManager::Instance()) map->Repaint();
     Refresh();
     PlaySound("btn");
 }
@@ -115,6 +134,7 @@ void OptionsUI::Refresh() {
     value("shake", MotionText(shown_.shake));
     value("flash", MotionText(shown_.flash));
     value("particles", MotionText(shown_.particles));
+    value("palette", PaletteText(shown_.palette));
     // box: OptionsUI bg/content/textSize/value/Text
     value("textSize", Trf("{0}%", {std::to_string(shown_.textSize)}));
 }

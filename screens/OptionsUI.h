@@ -20,6 +20,7 @@ public:
 
     /// The text of a motion level (as the screen shows it).
     static std::string MotionText(MotionLevel m);
+    static std::string PaletteText(Palette p);
 
 private:
     void Change(const std::function<void(PlayerSettings&)>& edit);

@@ -72,6 +72,18 @@ TEST_F(Clearing, ABottomRowSendsTenSoldiersFromItsCellsAndEverythingAboveComesDo
     }
 }
 
+TEST_F(Clearing, TheCellsAboveAClearedRowBringTheirKindsDown) {
+    for (int c = 0; c < 10; ++c) map->ChangeType(14, c, BlockType::Static, 1);
+    map->ChangeType(13, 0, BlockType::Static, 4);
+    map->ChangeType(13, 5, BlockType::Static, 6);
+    EXPECT_TRUE(game->CheckDelete());
+    EXPECT_EQ(map->KindAt(14, 0), 4);
+    EXPECT_EQ(map->KindAt(14, 5), 6);
+    EXPECT_EQ(map->KindAt(14, 1), kNoKind);
+    EXPECT_EQ(map->KindAt(13, 0), kNoKind);
+    EXPECT_EQ(map->blockArr[14][5]->mark->sprite->path, "Board/mark_6");
+}
+
 TEST_F(Clearing, SeparateFullRowsGoTogetherAndScoreAsOneLock) {
     Rows before = Empty();
     before[10] = "....#.....";

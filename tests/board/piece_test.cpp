@@ -2,6 +2,8 @@
 #include <functional>
 
 #include "BoardTestWorld.h"
+#include "board/Palette.h"
+#include "framework/SettingsManager.h"
 
 namespace {
 using Rows = std::vector<std::string>;
@@ -201,4 +203,42 @@ TEST_F(Pieces, ANewBoardIsEmptyCellsLaidOutUnderTheBoardObject) {
     EXPECT_FALSE(b->frame->enabled());
     EXPECT_GT(b->frame->layer, b->sp->layer);
     EXPECT_EQ(b->modelSprite->path, "Icon/Knight_1");  // no player progress here: the first knight
+}
+
+TEST_F(Pieces, EachCellWearsItsKindsMarkSolidOnTheStackAndHollowOnThePiece) {
+    MakeSettings();
+    auto markOf = [&](int r, int c) -> std::string {
+        const Block* b = map->blockArr[size_t(r)][size_t(c)].Get();
+        return b->mark && b->mark->enabled() && b->mark->sprite ? b->mark->sprite->path : "";
+    };
+    // The falling piece wears its kind hollow; locked, the same cells wear it solid.
+    auto piece = MakeTetris(3);
+    piece->Init();
+    piece->colIndex = 2;
+    piece->DrawMe();
+    EXPECT_EQ(markOf(1, 2), "Board/mark_3_falling");
+    EXPECT_EQ(markOf(2, 4), "Board/mark_3_falling");
+    map->SetStatic(*piece);
+    EXPECT_EQ(markOf(1, 2), "Board/mark_3");
+    EXPECT_EQ(map->KindAt(2, 4), 3);
+    // A rock or an emptied cell wears none, and forgets the kind.
+    map->ChangeType(1, 2, BlockType::Obstacle, 3);
+    map->ChangeType(1, 3, BlockType::Empty);
+    EXPECT_EQ(markOf(1, 2), "");
+    EXPECT_EQ(markOf(1, 3), "");
+    EXPECT_EQ(map->KindAt(1, 2), kNoKind);
+    // A settled cell the game made without a piece wears no mark.
+    map->ChangeType(5, 5, BlockType::Static);
+    EXPECT_EQ(markOf(5, 5), "");
+
+    // A new palette repaints every cell at once, and its marks stay.
+    Block* cell = map->blockArr[2][4].Get();
+    EXPECT_EQ(cell->sp->color, LookOf(Palette::Default).settled);
+    PlayerSettings s = options::Current();
+    s.palette = Palette::HighContrast;
+    options::Set(s);
+    map->Repaint();
+    EXPECT_EQ(cell->sp->color, LookOf(Palette::HighContrast).settled);
+    EXPECT_EQ(map->blockArr[0][0]->sp->color, LookOf(Palette::HighContrast).empty);
+    EXPECT_EQ(markOf(2, 4), "Board/mark_3");
 }

@@ -1,6 +1,7 @@
 // The board's rules on drawn boards: no world, no cells, no engine (this program links none).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +18,21 @@ using Rows = std::vector<std::string>;
 constexpr char kGlyphs[] = ".#@o";  // Empty, Static, Model (piece), Obstacle (rock)
 
 // A board drawn from its bottom rows up: the last string is row 14, rows above the drawing are empty.
+// '.' empty, '#' settled, '@' a piece cell, 'o' a rock; with their kinds: a digit is a settled cell of
+// that kind, a letter a..g a piece cell of kind 0..6.
 Grid Draw(const Rows& bottom) {
     Grid g;
     const int first = rules::kRows - int(bottom.size());
     for (size_t i = 0; i < bottom.size(); ++i)
         for (int c = 0; c < rules::kCols; ++c) {
             const char ch = bottom[i][size_t(c)];
-            g.Set(first + int(i), c, BlockType(std::string_view(kGlyphs).find(ch)));
+            const int row = first + int(i);
+            if (ch >= '0' && ch <= '6')
+                g.Set(row, c, BlockType::Static, ch - '0');
+            else if (ch >= 'a' && ch <= 'g')
+                g.Set(row, c, BlockType::Model, ch - 'a');
+            else
+                g.Set(row, c, BlockType(std::string_view(kGlyphs).find(ch)));
         }
     return g;
 }
@@ -231,4 +240,63 @@ TEST(Rules, ALockedPieceBecomesSettledUnderItsFilledEntriesOnly) {
     // Entries that lie off the board change nothing.
     rules::Lock(g, kVerticalI, {13, 7});
     EXPECT_EQ(Bottom(g, 2), (Rows{"###......#", ".o.o.....#"}));
+}
+
+namespace {
+Rows BottomKinds(const Grid& g, int n) {
+    Rows out;
+    for (int r = rules::kRows - n; r < rules::kRows; ++r) {
+        std::string row;
+        for (int c = 0; c < rules::kCols; ++c) {
+            const int k = g.KindAt(r, c);
+            switch (g.At(r, c)) {
+                case BlockType::Empty: row += k == kNoKind ? '.' : '?'; break;
+                case BlockType::Obstacle: row += k == kNoKind ? 'o' : '?'; break;
+                case BlockType::Static: row += k == kNoKind ? '#' : char('0' + k); break;
+                case BlockType::Model: row += k == kNoKind ? '@' : char('a' + k); break;
+            }
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+}  // namespace
+
+TEST(Rules, EveryCellKeepsItsPieceKindWhereverTheRulesMoveIt) {
+    struct Case {
+        const char* name;
+        Rows before;
+        std::function<void(Grid&)> act;
+        Rows after;
+    };
+    const Case cases[] = {
+        {"a lock settles the piece's kind",
+         {"..........", "..........", ".o........"},
+         [](Grid& g) {
+             rules::Lock(g, rules::StartShape(4), {12, 2}, 4);
+         },
+         {"..4.......", "..4.......", ".o44......"}},
+        {"a clear brings the kinds above down",
+         {"0.1......#", "2222222222"},
+         [](Grid& g) { rules::Collapse(g, rules::FullRows(g)); },
+         {"..........", "0.1......#"}},
+        {"the bomb's drop moves kinds, leaves the piece's, and a piece above leaves nothing",
+         {"3.........", ".a........", ".5........", "4444444444"},
+         [](Grid& g) { rules::DropRows(g, 1); },
+         {"..........", "3a........", "..........", ".5........"}},
+        {"a cell emptied or turned to rock forgets its kind",
+         {"0123456...", "abcdefg..."},
+         [](Grid& g) {
+             g.Set(13, 0, BlockType::Empty, 3);
+             g.Set(14, 1, BlockType::Obstacle, 3);
+             g.Set(14, 2, BlockType::Static, 9);  // not a kind
+         },
+         {".123456...", "ao#defg..."}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Grid g = Draw(tc.before);
+        tc.act(g);
+        EXPECT_EQ(BottomKinds(g, int(tc.after.size())), tc.after);
+    }
 }

@@ -1,12 +1,11 @@
-// The warnings of a coming blow read by their contrast, not by colour alone: over every kind of cell,
-// at the least opacity the marks throb down to, one of a pattern's two tones stands at 3 : 1 or more.
+// The warnings of a coming blow read by their contrast, not by colour alone: over every kind of cell in
+// every palette, at the least opacity the marks throb down to, one of a pattern's two tones stands at 3 : 1 or more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "board/Block.h"
-#include "board/WarningLook.h"
+#include "board/Palette.h"
 
 namespace {
 
@@ -23,26 +22,30 @@ eng::Color Hex(unsigned v) {
     return {float((v >> 16) & 255) / 255, float((v >> 8) & 255) / 255, float(v & 255) / 255, 1};
 }
 
-TEST(WarningLook, OneOfTheTwoTonesStandsAtThreeToOneOverEveryCell) {
+eng::Color Tinted(eng::Color c, eng::Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, 1}; }
+
+TEST(WarningLook, OneOfTheTwoTonesStandsAtThreeToOneOverEveryCellInEveryPalette) {
     const eng::Color knight = Hex(0xf2fbe9);  // a soldier cell's face, as the piece shows it
-    const eng::Color settled{knight.r * Block::kStaticColor.r, knight.g * Block::kStaticColor.g,
-                             knight.b * Block::kStaticColor.b, 1};
-    const struct {
-        const char* what;
-        eng::Color under;
-    } cells[] = {
-        {"empty slot, light end", Hex(0x333b66)},
-        {"empty slot, dark end", Hex(0x232846)},
-        {"settled block", settled},
-        {"falling piece", knight},
-        {"rock, light", Hex(0xb9bcc6)},
-        {"rock, dark", Hex(0x7d818f)},
-    };
-    const WarningLook& look = Warnings();
-    for (const auto& c : cells) {
-        const double light = Contrast(Over(look.light, c.under, kWarningLeastAlpha), c.under);
-        const double ink = Contrast(Over(look.ink, c.under, kWarningLeastAlpha), c.under);
-        EXPECT_GE(std::max(light, ink), 3.0) << c.what << ": light " << light << ", ink " << ink;
+    for (size_t p = 0; p < size_t(Palette::Count); ++p) {
+        const BoardLook& look = LookOf(Palette(p));
+        const struct {
+            const char* what;
+            eng::Color under;
+        } cells[] = {
+            {"empty slot, light end", Tinted(Hex(0x333b66), look.empty)},
+            {"empty slot, dark end", Tinted(Hex(0x232846), look.empty)},
+            {"settled block", Tinted(knight, look.settled)},
+            {"falling piece", Tinted(knight, look.falling)},
+            {"rock, light", Tinted(Hex(0xb9bcc6), look.rock)},
+            {"rock, dark", Tinted(Hex(0x7d818f), look.rock)},
+        };
+        const WarningLook& warn = look.warnings;
+        for (const auto& c : cells) {
+            const double light = Contrast(Over(warn.light, c.under, kWarningLeastAlpha), c.under);
+            const double ink = Contrast(Over(warn.ink, c.under, kWarningLeastAlpha), c.under);
+            EXPECT_GE(std::max(light, ink), 3.0)
+                << PaletteName(Palette(p)) << ", " << c.what << ": light " << light << ", ink " << ink;
+        }
     }
 }
 

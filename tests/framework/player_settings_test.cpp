@@ -13,6 +13,9 @@ TEST(PlayerSettings, ReadAsStoredWithTheDefaultsForWhatIsWrong) {
     turned.softDrop = {50, 17};
     turned.shake = MotionLevel::Off;
     turned.flash = MotionLevel::Reduced;
+    turned.palette = Palette::BlueYellow;
+    PlayerSettings contrast;
+    contrast.palette = Palette::HighContrast;
     turned.textSize = 125;
     PlayerSettings largest;
     largest.textSize = 150;
@@ -32,6 +35,9 @@ TEST(PlayerSettings, ReadAsStoredWithTheDefaultsForWhatIsWrong) {
         {"a delay not whole", {{"handling", {{"moveDelay", 60.5}}}}, {}, "moveDelay"},
         {"an unknown motion", {{"motion", {{"shake", "wild"}}}}, {}, "full, reduced, off"},
         {"a motion not a name", {{"motion", {{"flash", 3}}}}, {}, "the flashes 3"},
+        {"a palette", {{"palette", "contrast"}}, contrast, nullptr},
+        {"an unknown palette", {{"palette", "sepia"}}, {}, "default, redgreen, blueyellow, contrast"},
+        {"a palette not a name", {{"palette", 2}}, {}, "the palette 2"},
         {"an unknown key", {{"controls", {{"rotate", {{"keys", {"W", "NOPE"}}}}}}}, {}, "\"NOPE\""},
         {"a reserved key", {{"controls", {{"rotate", {{"keys", {"Q"}}}}}}}, {}, "\"Q\""},
         {"too many keys", {{"controls", {{"left", {{"keys", {"A", "B", "C", "E"}}}}}}}, {}, "at most 3"},
