@@ -14,7 +14,8 @@
 // a fresh browser context, and prints the medians of the time to the first frame beside the time until
 // the runtime is ready (download, compile, files), which no game code takes part in: on the open
 // link, beside REFERENCE_WEB_DIR's page in the same rounds when given (web/build-reference builds
-// another commit's), and on an emulated phone link (9 Mbit/s, 150 ms round trips). Chromium comes from
+// another commit's), and on an emulated phone link (9 Mbit/s, 150 ms round trips); then the still title's
+// CPU across Chromium's processes beside a blank page's, in the same rounds. Chromium comes from
 // PATH or $CHROMIUM; TEST_WEB_ONLY=REGEX runs only the checks it matches.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -126,6 +127,36 @@ async function check(name, fn) {
 }
 function assert(cond, what) { if (!cond) throw new Error(what); }
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+// The CPU time of the browser and every process under it over `seconds`, in % of one core (from /proc).
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
+function chromiumTicks() {
+  const parent = new Map(), ticks = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8'); } catch { continue; }
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' '); // from the state on: ppid, ..., utime, stime
+    parent.set(Number(pid), Number(f[1]));
+    ticks.set(Number(pid), Number(f[11]) + Number(f[12]));
+  }
+  const ours = new Set([browser.process().pid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, pp] of parent) {
+      if (!ours.has(pid) && ours.has(pp)) {
+        ours.add(pid);
+        grew = true;
+      }
+    }
+  }
+  return new Map([...ours].map((pid) => [pid, ticks.get(pid) || 0]));
+}
+async function chromiumCpu(seconds) {
+  const before = chromiumTicks();
+  await sleep(seconds * 1000);
+  let spent = 0;
+  for (const [pid, t] of chromiumTicks()) if (before.has(pid)) spent += t - before.get(pid);
+  return (100 * spent) / clockTicks / seconds;
+}
 
 // Each page opens in a browser context of its own, so that no save of another check reaches it; the
 // reload check reloads within one.
@@ -236,6 +267,20 @@ if (firstFrameRuns) {
     if (referenceOrigin) await once(theirs, { at: referenceOrigin });
   }
   for (let i = 0; i < firstFrameRuns; ++i) await once(phone, { link: PHONE_LINK });
+  // The still title's CPU across every Chromium process, beside a blank page in the same rounds.
+  const still = { blank: [], mine: [], theirs: [] };
+  const stillOnce = async (list, at) => {
+    const page = at ? await openPage(`?seed=${SEED}`, { at }) : await (await browser.createBrowserContext()).newPage();
+    if (at) await page.keyboard.press('m'); // music muted, as the title is measured on the desktop
+    await sleep(3000);
+    list.push(await chromiumCpu(5));
+    await page.browserContext().close();
+  };
+  for (let i = 0; i < Math.min(firstFrameRuns, 5); ++i) {
+    await stillOnce(still.blank, '');
+    await stillOnce(still.mine, origin);
+    if (referenceOrigin) await stillOnce(still.theirs, referenceOrigin);
+  }
   printSizes(`this page (${webDir}):`, pageSizes(webDir));
   if (referenceDir) printSizes(`the reference page (${referenceDir}):`, pageSizes(referenceDir));
   const a = reportFirstFrames('open link, this page: ', mine);
@@ -245,6 +290,9 @@ if (firstFrameRuns) {
   }
   const p = reportFirstFrames('9 Mbit/s, 150 ms round trips, this page: ', phone);
   console.log(`  phone link: ${(p / 1000).toFixed(2)} s to the first frame (target: at most 3 s)`);
+  const pct = (xs) => `${xs.map((x) => x.toFixed(1)).join(', ')} %: median ${median(xs).toFixed(1)} %`;
+  console.log(`  still title, music muted, CPU of all Chromium's processes (% of one core): this page ${pct(still.mine)}` +
+    (referenceOrigin ? `; the reference ${pct(still.theirs)}` : '') + `; a blank page ${pct(still.blank)} (target: at most 2 %)`);
   await browser.close();
   server.close();
   if (referenceServer) referenceServer.close();

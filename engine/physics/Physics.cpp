@@ -14,6 +14,17 @@
 #include "engine/log/Log.h"
 #include "engine/res/Resources.h"
 
+#ifndef __EMSCRIPTEN__
+// Box2D reads the clock several times in every step and every island to fill its profile
+// (b2World::GetProfile), which the game never reads: with a few hundred soldiers, each their own
+// island, those reads were an eighth of a step. Box2D has no switch for them, but the shared library
+// calls its timer through the dynamic linker, so these definitions, which read no clock, stand in for
+// it. (The page links Box2D statically, with its own.)
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
+
 namespace eng {
 
 namespace {

@@ -213,12 +213,26 @@ void CropToOutput(SDL_Rect* src, SDL_FRect* dst, float x0, float y0, float x1, f
     axis(&src->y, &src->h, &dst->y, &dst->h, y0, y1);
 }
 
+#ifdef __GLIBC__
+// Every block of 128 KiB or more (a picture's pixels, a decoded file) becomes a mapping of its own,
+// given back to the system when it is freed. By default glibc raises this threshold to the size of each
+// such block freed, then serves later pictures from its heap and keeps what they leave: the process
+// grew by megabytes with every boss.
+void GiveLargeBlocksBack() {
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    (void)once;
+}
+#else
+void GiveLargeBlocksBack() {}
+#endif
+
 class SdlRenderer final : public Renderer {
 public:
     // `make` gives the SDL renderer when the first frame is painted: until then a draw lists, lays
     // out and reads pictures without it (beside whatever the caller waits for to make it).
     SdlRenderer(SDL_Window* window, SDL_Surface* surface, std::function<SDL_Renderer*()> make, int lw, int lh)
         : window_(window), surface_(surface), make_(std::move(make)), lw_(lw), lh_(lh) {
+        GiveLargeBlocksBack();
         AcquireLibraries();
         text_ = std::make_unique<TextCache>(nullptr);
         placeholder_ = {nullptr, 2, 2, true, nextId_++};
@@ -975,7 +989,7 @@ bool SdlRenderer::Draw(World& world) {
     std::swap(last_, cmds_);
 
     // What has not been shown for a while goes.
-    double released = 0;
+    [[maybe_unused]] double released = 0;  // bytes (read where the allocator can give them back)
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.shownAt + kKeepSteps < now_) {
             released += double(it->second.tex.w) * double(it->second.tex.h) * 4;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
+
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RegisterModules.h"
@@ -324,4 +326,22 @@ TEST(Physics, TemplatesBuildBodiesWhateverTheComponentOrder) {
     EXPECT_NEAR(b->Position().y, kGroundTop + 0.4f, 0.03f) << "knights ignore each other";
     EXPECT_EQ(HitsOf(a).hits.size(), 1u);
     fs::remove_all(root);
+}
+
+TEST(Physics, Box2DReadsNoClockInAStep) {
+    // Its profile is made of its timers' readings: all zero when the game's stand-ins are the ones called.
+    b2World b2(b2Vec2(0, -9.81f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < 50; ++i) {
+        def.position.Set(float(i) * 2, 0);
+        b2.CreateBody(&def)->CreateFixture(&box, 1);
+    }
+    for (int i = 0; i < 10; ++i) b2.Step(1 / 60.0f, 4, 2);
+    const b2Profile& p = b2.GetProfile();
+    EXPECT_EQ(p.step, 0.0f);
+    EXPECT_EQ(p.solve, 0.0f);
+    EXPECT_EQ(p.collide, 0.0f);
 }
