@@ -117,7 +117,7 @@ void Offer(eng::World& world, SaveFile file) {
     eng::World* w = &world;
     dialog->Init(
         // box: MsgUI bg/content/des
-        eng::text::Say("用导入的存档替换当前进度？"), [w, file] { TakeAndTell(*w, file); }, nullptr);
+        eng::text::Say("用导入的存档替换当前进度？"), [w, file = std::move(file)] { TakeAndTell(*w, file); }, nullptr);
 }
 
 bool OfferText(eng::World& world, std::string_view text) {

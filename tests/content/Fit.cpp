@@ -177,6 +177,22 @@ int CapHeight(eng::TextCache& cache, int px) {
     return maxY - minY;
 }
 
+// The height of a drawn text's ink, from the top of its highest glyph on its first line to the foot of
+// its lowest on its last; 0 without the font.
+int InkHeight(eng::TextCache& cache, const std::string& shown, const Drawn& d) {
+    TTF_Font* font = cache.Font(d.fit.px);
+    const eng::TextCache::Layout* layout = cache.Get(shown, d.fit.px, d.boxW, 0);
+    if (!font || !layout || layout->lines.empty()) return 0;
+    int top = 0, foot = 0;
+    for (const CodePoint& c : DecodeUtf8(layout->plain)) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (c.value <= ' ' || TTF_GlyphMetrics32(font, c.value, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+        top = std::max(top, maxY);
+        foot = std::min(foot, minY);
+    }
+    return top - foot + int(layout->lines.size() - 1) * layout->lineSkip;
+}
+
 // SDL_ttf started for a measurement, and stopped after it.
 struct Ttf {
     Ttf() : error(TTF_Init() != 0 ? std::string("SDL_ttf does not start: ") + TTF_GetError() : "") {}
@@ -233,12 +249,20 @@ std::vector<Misfit> Misfits(const std::map<std::string, Texts>& languages, float
                     for (const WindowSize& win : windows) {
                         const std::string shown = Filled(form);
                         const Drawn d = Draw(cache, l, textScale, win, shown);
-                        if (!d.fit.fits)
+                        if (!d.fit.fits) {
                             out.push_back({language, e.source, shown, box, win,
                                            d.fit.px == 0 ? "the font does not open"
                                                          : "does not fit even at " + std::to_string(d.fit.px) + " of " +
                                                                std::to_string(d.px) + " px in " +
                                                                std::to_string(d.boxW) + "x" + std::to_string(d.boxH)});
+                        } else if (const int tall = InkHeight(cache, shown, d); textScale != 1.0f && tall > d.boxH) {
+                            // A box made for one line may hold a line taller than itself at the layouts' own
+                            // size; a larger text must not reach out of it.
+                            out.push_back({language, e.source, shown, box, win,
+                                           "stands " + std::to_string(tall) + " px tall at " +
+                                               std::to_string(d.fit.px) + " px in " + std::to_string(d.boxW) + "x" +
+                                               std::to_string(d.boxH)});
+                        }
                     }
             }
         }

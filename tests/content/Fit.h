@@ -29,7 +29,9 @@ struct Misfit {
 };
 
 /// The misfits of `languages` at each of `windows`. With a `textScale` other than 1 (the player's
-/// larger text), only the labels that follow the text size, at their font sizes times it.
+/// larger text), only the labels that follow the text size, at their font sizes times it, and a text
+/// whose ink stands taller than its box is a misfit too (at the layouts' own size a line may be taller
+/// than a box made for one).
 std::vector<Misfit> Misfits(const std::map<std::string, Texts>& languages, float textScale = 1.0f,
                             const std::vector<WindowSize>& windows = kFitWindows);
 
