@@ -210,18 +210,19 @@ int WindowFrame::Frame() {
         if (drawn) report_->Presented();
         report_->Tick(run_.frame());
     }
+    drewLast_ = drawn;
 #ifndef __EMSCRIPTEN__
-    // (In a web page the browser calls each frame itself, and a wait here would only block the page.)
-    if (!drawn && !run_.Done()) {
-        // Nothing new to show: sleep until the next step that has something to do is due (a tween, an
-        // animation's frame, a routine's wait, a script's event; at most a second) or an event comes.
-        const double ahead = std::min(double(run_.StillStepsAhead()), 1 / eng::World::kStep);
-        int ms = int(std::ceil((ahead * eng::World::kStep + eng::World::kStep - lag_) * 1000));
-        if (SDL_WaitEventTimeout(&ev, std::max(ms, 0))) {
-            windowEventWaited_ = ev.type == SDL_WINDOWEVENT;
-            if (auto in = TranslateSdlEvent(ev)) Apply(*in);
-        }
+    // (A web page sleeps its own way: the browser calls each frame, and a wait here would block it.)
+    if (const int ms = IdleMs(); ms >= 0 && SDL_WaitEventTimeout(&ev, ms)) {
+        windowEventWaited_ = ev.type == SDL_WINDOWEVENT;
+        if (auto in = TranslateSdlEvent(ev)) Apply(*in);
     }
 #endif
     return steps;
+}
+
+int WindowFrame::IdleMs() const {
+    if (drewLast_ || run_.Done()) return -1;
+    const double ahead = std::min(double(run_.StillStepsAhead()), 1 / eng::World::kStep);
+    return std::max(0, int(std::ceil((ahead * eng::World::kStep + eng::World::kStep - lag_) * 1000)));
 }

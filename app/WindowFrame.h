@@ -66,6 +66,10 @@ public:
     void Apply(const WindowInput& in);
     /// SDL gave the window no renderer: the run was ended at its first frame.
     bool NoRenderer() const { return noRenderer_; }
+    /// After a frame that drew nothing: the milliseconds until the next step that has something to do
+    /// is due (a tween, an animation's frame, a routine's wait, a script's event; at most a second), for
+    /// the loop to sleep so long unless an event comes; -1 after a frame that drew, or at the run's end.
+    int IdleMs() const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -78,5 +82,6 @@ private:
     double lag_ = eng::World::kStep;
     uint64_t drawnAt_ = 0;            // the world's busy steps at the last draw
     bool windowEventWaited_ = false;  // the sleep ended on a window event
+    bool drewLast_ = true;            // the last frame drew a picture
     bool noRenderer_ = false;
 };

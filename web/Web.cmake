@@ -21,10 +21,8 @@ add_link_options(-mtail-call -fwasm-exceptions)
 # made the libraries' hot loops (the art's rasteriser above all) two to three times slower, a third
 # more time to the first frame, for a wasm no smaller once gzipped.
 add_link_options(-O2)
-# The coroutine library here is still <experimental/coroutine> (engine/routine/Coroutine.h), and clang's
-# -Wall warns of a component method that shares the name of the template loader Load, where GCC's does
-# not (the names are the game's own).
-target_compile_options(velkaro_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-overloaded-virtual)
+# The coroutine library here is still <experimental/coroutine> (engine/routine/Coroutine.h).
+target_compile_options(velkaro_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
 
 # In the page the assets and the font are files of the preloaded package.
 set(VELKARO_ASSET_DIR "/assets")

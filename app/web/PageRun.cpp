@@ -1,7 +1,9 @@
 #include "app/web/PageRun.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/GameSession.h"
@@ -36,6 +38,27 @@ struct PageRun {
 
 PageRun* page = nullptr;
 
+// A still screen asks the browser for no frames: the loop pauses until the next step that has something
+// to do is due, or an event comes (the browser's own work for each animation frame cost its processes
+// about a tenth of a core on the still title even with nothing drawn).
+bool asleep = false;
+intptr_t sleeps = 0;  // numbers each sleep, so that a timer of an earlier one wakes nothing
+
+void WakeNow() {
+    if (!asleep) return;
+    asleep = false;
+    emscripten_resume_main_loop();
+}
+
+void WakeAfter(void* sleep) {
+    if (reinterpret_cast<intptr_t>(sleep) == sleeps) WakeNow();
+}
+
+int WakeOnEvent(void*, SDL_Event*) {
+    WakeNow();
+    return 1;
+}
+
 void Frame(void*) {
     // A hidden page runs no step: the level holds still until the player is back (browsers stop a hidden
     // page's animation frames anyway; this holds for one that does not). The window frame drops the
@@ -57,6 +80,12 @@ void Frame(void*) {
         emscripten_cancel_main_loop();
         // A page cannot close itself: when the player quits, it says so over the last frame.
         if (world.QuitRequested()) EM_ASM(if (Module.onGameQuit) Module.onGameQuit());
+        return;
+    }
+    if (const int ms = page->frame.IdleMs(); ms > 0) {
+        asleep = true;
+        emscripten_pause_main_loop();
+        emscripten_async_call(WakeAfter, reinterpret_cast<void*>(++sleeps), ms);
     }
 }
 
@@ -64,6 +93,7 @@ void Frame(void*) {
 
 void RunInPage(std::unique_ptr<GameWindow> window, const SessionConfig& cfg, const Options& opt, RunInputs inputs) {
     page = new PageRun(std::move(window), cfg, opt, std::move(inputs));
+    SDL_AddEventWatch(WakeOnEvent, nullptr);
     emscripten_set_main_loop_arg(Frame, page, 0, 0);
 }
 
@@ -78,6 +108,7 @@ EMSCRIPTEN_KEEPALIVE const char* velkaro_dump() {
 EMSCRIPTEN_KEEPALIVE void velkaro_page_visible(int visible) {
     if (!page || page->ended || page->hidden == !visible) return;
     page->hidden = !visible;
+    WakeNow();
     WindowInput in;
     in.kind = WindowInput::Kind::Pause;
     in.on = !visible;
@@ -92,6 +123,7 @@ EMSCRIPTEN_KEEPALIVE const char* velkaro_export_save() {
 
 EMSCRIPTEN_KEEPALIVE int velkaro_import_save(const char* text) {
     if (!page || !text || page->ended) return 0;
+    WakeNow();  // the offer is shown by the next steps
     return save_transfer::OfferText(page->session.world(), text) ? 1 : 0;
 }
 

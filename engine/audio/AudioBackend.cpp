@@ -1,6 +1,15 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// SDL's audio context in the page (web/pre.js makes it at the sounds' rate).
+EM_JS(void, velkaro_pause_audio_context, (int paused), {
+    const sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext) paused ? sdl.audioContext.suspend() : sdl.audioContext.resume();
+});
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -489,10 +498,7 @@ int MixerAudio::PlayEffect(std::shared_ptr<AudioClip> clip) {
     if (!Settle(false) || !open_) return 0;  // no device yet: not heard
     Mix_Chunk* chunk = ChunkOf(*clip);
     if (!chunk) return 0;
-    if (paused_) {
-        SDL_PauseAudioDevice(device_, 0);
-        paused_ = false;
-    }
+    if (paused_) SetPaused(false);
     int channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
     while (channel < 0) {
         // Every channel is busy: grow the pool so the new effect does not cut another one off.
@@ -556,8 +562,17 @@ void MixerAudio::PauseWhileUnheard() {
     const bool effects = mix_->Playing(-1) > 0;
     const bool heard = effects || (music && MixerVolume(musicVolume_) > 0 && driver_ != "dummy");
     if (heard == !paused_ || device_ == 0) return;
-    paused_ = !heard;
-    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+    SetPaused(!heard);
+}
+
+void MixerAudio::SetPaused(bool paused) {
+    paused_ = paused;
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+#ifdef __EMSCRIPTEN__
+    // A paused SDL device in a page still has the browser run its audio graph for silence: the context
+    // itself sleeps (and wakes as the next sound starts).
+    velkaro_pause_audio_context(paused ? 1 : 0);
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------------------

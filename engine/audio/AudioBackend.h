@@ -171,6 +171,8 @@ private:
     /// at volume zero, or on the dummy driver, which plays into nothing), so that its thread stops
     /// mixing; runs it again once something can. The music then waits where it was.
     void PauseWhileUnheard();
+    /// Pauses or runs the device (in a page, its audio context too).
+    void SetPaused(bool paused);
     // Runs on the opener thread: opens the device, the message to log in `warning` or `error`.
     bool OpenDevice(std::string* warning, std::string* error);
     /// True once the opening is over (its outcome logged, on the calling thread); `wait` waits for it.

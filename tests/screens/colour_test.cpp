@@ -172,6 +172,7 @@ TEST(Ciede2000, GivesSharmasPublishedDifferences) {
 /// One thing the player tells apart: where it is drawn, what it means, and the mark it wears.
 struct Thing {
     std::string name;
+    std::string sign;     // one sign drawn over two kinds of cell is one thing to the player
     std::string meaning;  // things of one meaning may share their colour
     std::string mark;     // things with distinct marks are told apart by them (a cell's: read from it)
     int row = 0, col = 0;
@@ -186,13 +187,13 @@ protected:
     std::vector<Thing> Things() const {
         std::vector<Thing> things;
         for (int k = 0; k < kKindCount; ++k)
-            things.push_back({"settled kind " + std::to_string(k), "stack", "", 14, k});
-        things.push_back({"falling piece", "falling", "", 12, 0});
-        things.push_back({"rock", "rock", "", 14, 8});
-        things.push_back({"empty slot", "empty", "", 11, 4});
-        things.push_back({"struck cell over a slot", "warning", "hatched", 10, 1});
-        things.push_back({"struck cell over the stack", "warning", "hatched", 13, 2});
-        things.push_back({"column over a slot", "warning", "chevrons", 6, 9});
+            things.push_back({"settled kind " + std::to_string(k), "kind " + std::to_string(k), "stack", "", 14, k});
+        things.push_back({"falling piece", "falling", "falling", "", 12, 0});
+        things.push_back({"rock", "rock", "rock", "", 14, 8});
+        things.push_back({"empty slot", "empty", "empty", "", 11, 4});
+        things.push_back({"struck cell over a slot", "struck cell", "warning", "hatched", 10, 1});
+        things.push_back({"struck cell over the stack", "struck cell", "warning", "hatched", 13, 2});
+        things.push_back({"column over a slot", "column", "warning", "chevrons", 6, 9});
         return things;
     }
 
@@ -285,6 +286,7 @@ TEST_F(Colours, EveryPairStaysApartUnderEveryColourBlindnessInEveryPalette) {
         // The attack's name over the boss is drawn in the warnings' colour as it is.
         const eng::Color intent = LookOf(p.palette).warnings.intent;
         things.push_back({"attack name",
+                          "attack name",
                           "warning",
                           "outlined text",
                           0,
@@ -300,8 +302,7 @@ TEST_F(Colours, EveryPairStaysApartUnderEveryColourBlindnessInEveryPalette) {
                     const double dE = Ciede2000(ToLab(Seen(*v, a.colour)), ToLab(Seen(*v, b.colour)));
                     const std::string pair = std::string(PaletteName(p.palette)) + ", " + v->name + ": " + a.name +
                                              " and " + b.name + " differ by " + std::to_string(dE);
-                    // One sign over two kinds of cell is one thing to the player.
-                    if (a.meaning == b.meaning && a.mark == b.mark) continue;
+                    if (a.sign == b.sign) continue;
                     EXPECT_TRUE(dE >= 10 || a.mark != b.mark) << pair << " and wear one mark";
                     if (a.meaning == b.meaning) continue;
                     if (dE < leastApart) closest = a.name + " / " + b.name;
