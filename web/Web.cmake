@@ -20,10 +20,8 @@ add_link_options(-mtail-call -fwasm-exceptions)
 # taking a frame's time (the web preset is MinSizeRel, -Os; -Oz goes further, the linker's wasm-opt too).
 add_compile_options(-Oz)
 add_link_options(-Oz)
-# The coroutine library here is still <experimental/coroutine> (engine/routine/Coroutine.h), and clang's
-# -Wall warns of a component method that shares the name of the template loader Load, where GCC's does
-# not (the names are the game's own).
-target_compile_options(velkaro_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-overloaded-virtual)
+# The coroutine library here is still <experimental/coroutine> (engine/routine/Coroutine.h).
+target_compile_options(velkaro_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
 
 # In the page the assets and the font are files of the preloaded package.
 set(VELKARO_ASSET_DIR "/assets")

@@ -81,6 +81,27 @@ TEST(Catalogues, EveryShippedLanguageTranslatesEveryTextOfTheTemplate) {
     }
 }
 
+// The options screen's credits line names the licences --version names (tests/e2e/cli_test.cpp), in
+// every language: a translation may word it freely but must keep the licences.
+TEST(Catalogues, TheCreditsLineNamesEveryLicenceInEveryLanguage) {
+    const std::string box = "OptionsUI bg/content/credits";
+    std::vector<fs::path> files = Languages();
+    files.insert(files.begin(), PoDir() / "velkaro.pot");
+    for (const fs::path& file : files) {
+        std::string error;
+        const auto entries = ReadPo(file, &error);
+        ASSERT_TRUE(error.empty()) << error;
+        auto credits = std::find_if(entries.begin(), entries.end(), [&](const PoEntry& e) {
+            return std::count(e.boxes.begin(), e.boxes.end(), box) > 0;
+        });
+        ASSERT_NE(credits, entries.end()) << Rel(file) << " has no text shown in " << box;
+        const bool isTemplate = file.extension() == ".pot";
+        const std::string text = isTemplate ? credits->source : credits->translations.at(0);
+        for (const char* licence : {"GPL-3.0-or-later", "CC-BY-SA-4.0", "OFL-1.1"})
+            EXPECT_NE(text.find(licence), std::string::npos) << Rel(file) << ": \"" << text << "\" lacks " << licence;
+    }
+}
+
 TEST(Catalogues, TheTemplateIsMadeFromTheGameAsItStands) {
     const fs::path made = fs::temp_directory_path() / ("velkaro-pot-" + std::to_string(::getpid()) + ".pot");
     const std::string cmd = "'" + (RepoDir() / "scripts" / "make-pot").string() + "' '" + made.string() + "'";

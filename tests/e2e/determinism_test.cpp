@@ -34,7 +34,6 @@ const std::string kHashFile = (std::filesystem::path(__FILE__).parent_path() / "
 /// started since the checked frame before.
 struct Pinned {
     std::string state, sounds;
-    friend bool operator==(const Pinned&, const Pinned&) = default;
 };
 using Hashes = std::map<long, Pinned>;
 
