@@ -23,6 +23,7 @@ constexpr int kMaxPassesPerStep = 64;
 
 void Animator::Load(const nlohmann::json& fields) {
     clips_.clear();
+    current_ = kLookUp;
     if (auto it = fields.find("clips"); it != fields.end() && it->is_array()) {
         for (const auto& cj : *it) {
             if (!cj.is_object()) continue;
@@ -41,7 +42,7 @@ void Animator::Load(const nlohmann::json& fields) {
     }
     if (auto it = fields.find("states"); it != fields.end() && it->is_object())
         for (auto& [state, clip] : it->items())
-            if (clip.is_string()) states_[state] = clip.get<std::string>();
+            if (clip.is_string()) MapState(state, clip.get<std::string>());
     defaultState_ = tmpl::String(fields, "default", defaultState_);
 }
 
@@ -49,6 +50,7 @@ void Animator::AddClip(AnimClip clip) {
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimClip::Event& a, const AnimClip::Event& b) { return a.time < b.time; });
     clips_.push_back(std::move(clip));
+    current_ = kLookUp;
 }
 
 void Animator::Awake() { target_ = gameObject().GetComponentInChildren<SpriteRenderer>(true); }
@@ -69,6 +71,14 @@ const AnimClip* Animator::FindClip(const std::string& name) const {
 const AnimClip* Animator::ClipOf(const std::string& state) const {
     auto it = states_.find(state);
     return FindClip(it != states_.end() ? it->second : state);
+}
+
+const AnimClip* Animator::CurrentClip() const {
+    if (current_ == kLookUp) {
+        const AnimClip* c = ClipOf(state_);
+        current_ = c ? long(c - clips_.data()) : -1;
+    }
+    return current_ >= 0 ? &clips_[size_t(current_)] : nullptr;
 }
 
 void Animator::Play(const std::string& state) {
@@ -93,6 +103,7 @@ void Animator::PlayFromStart(const std::string& state, float normalizedTime) {
 
 void Animator::Begin(const std::string& state, double time) {
     state_ = state;
+    current_ = kLookUp;
     time_ = time;
     passStart_ = true;
     ++serial_;
@@ -101,7 +112,7 @@ void Animator::Begin(const std::string& state, double time) {
 }
 
 void Animator::Update(float dt) {
-    const AnimClip* clip = ClipOf(state_);
+    const AnimClip* clip = CurrentClip();
     if (!clip) return;
     const double len = clip->length;
     if (len <= 0) {  // a clip of no length is one instant: its events fire once as it starts
@@ -146,7 +157,7 @@ void Animator::Update(float dt) {
 }
 
 bool Animator::FireEvents(double from, double to, bool passStart) {
-    const AnimClip* clip = ClipOf(state_);
+    const AnimClip* clip = CurrentClip();
     if (!clip || clip->events.empty()) return true;
     // Copy first: a callback may add clips (moving this one) or switch the state.
     std::vector<std::string> due;
@@ -166,7 +177,7 @@ bool Animator::FireEvents(double from, double to, bool passStart) {
 }
 
 void Animator::ShowFrame() {
-    const AnimClip* clip = ClipOf(state_);
+    const AnimClip* clip = CurrentClip();
     if (!clip || clip->frames.empty()) {
         shownFrame_ = -1;
         return;

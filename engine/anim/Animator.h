@@ -58,10 +58,16 @@ public:
     /// Adds a clip to the controller (its events are kept in time order).
     void AddClip(AnimClip clip);
     /// Makes `state` play the clip named `clip`.
-    void MapState(const std::string& state, const std::string& clip) { states_[state] = clip; }
+    void MapState(const std::string& state, const std::string& clip) {
+        states_[state] = clip;
+        current_ = kLookUp;
+    }
 
 private:
     const AnimClip* ClipOf(const std::string& state) const;
+    /// ClipOf(state_), looked up again only after the state, a clip or a mapping changed (three times in
+    /// every update otherwise, each a map lookup and a search by name).
+    const AnimClip* CurrentClip() const;
     void ShowFrame();
     void Begin(const std::string& state, double time);
     /// Fires the events of the current clip in the playback span (from, to] ([from, to] at a pass's start);
@@ -77,6 +83,8 @@ private:
     Ref<SpriteRenderer> target_;  // may live on a child that goes away before us
     int shownFrame_ = -1;
     std::set<std::string> warned_;  // operations and states already reported as missing
+    static constexpr long kLookUp = -2;
+    mutable long current_ = kLookUp;  // index into clips_ of the state's clip, -1 for none
 };
 
 }  // namespace eng
