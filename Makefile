@@ -18,11 +18,13 @@ build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-# The release build's program alone: warnings are errors there too, and GCC's optimiser (-O3) warns of
-# things the dev build's -O1 never sees. CI builds it after make test.
+# The release build's program alone, with GCC 12 and with clang 14: warnings are errors there too, and
+# the optimisers (-O3) warn of things the dev build's -O1 never sees. CI builds both after make test.
 build-release-program: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target velkaro
+	@cmake --preset release-clang >/dev/null
+	@cmake --build --preset release-clang -j $(JOBS) --target velkaro
 
 format-check: deps
 	@scripts/check-format
