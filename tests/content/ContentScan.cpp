@@ -491,20 +491,20 @@ std::optional<Sound> DecodeSound(const fs::path& file, std::string* error) {
         ov_clear(&vf);
         return sound;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &buf, &len)) {
         *error = SDL_GetError();
         return std::nullopt;
     }
-    sound.rate = spec.freq;
-    if (spec.format != AUDIO_S16LSB) {
+    sound.rate = wav.freq;
+    if (wav.format != AUDIO_S16LSB) {
         SDL_FreeWAV(buf);
         *error = "not 16-bit PCM";
         return std::nullopt;
     }
-    const Uint32 frame = 2u * spec.channels;
+    const Uint32 frame = 2u * wav.channels;
     for (Uint32 i = 0; i + frame <= len; i += frame)
         sound.samples.push_back(float(int16_t(uint16_t(buf[i] | (buf[i + 1] << 8)))) / 32768.0f);
     SDL_FreeWAV(buf);

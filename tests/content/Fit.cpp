@@ -84,10 +84,10 @@ public:
         auto cached = cache_.find(key);
         if (cached != cache_.end()) return cached->second;
         // "SCREEN PATH [WxH]": a size gives the screen's root the size its code sets (a hint's card).
-        const std::string spec = Unsized(box), size = spec.size() < box.size() ? box.substr(spec.size() + 1) : "";
-        const size_t space = spec.find(' ');
-        const std::string screen = spec.substr(0, space),
-                          path = space == std::string::npos ? "" : spec.substr(space + 1);
+        const std::string named = Unsized(box), size = named.size() < box.size() ? box.substr(named.size() + 1) : "";
+        const size_t space = named.find(' ');
+        const std::string screen = named.substr(0, space),
+                          path = space == std::string::npos ? "" : named.substr(space + 1);
         eng::GameObject* root = nullptr;
         if (screen == eng::OfflineAdKit::kCanvasName) {
             root = world_.Find(screen);

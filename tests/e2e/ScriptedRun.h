@@ -38,7 +38,7 @@ inline void StoreRecord(const std::string& dir, const SaveData& d) {
 
 /// What a headless run of the program is given: `velkaro --headless --seed S [--start] [--autoplay]
 /// [--teach] --frames N --input SCRIPT --data-dir DIR`.
-struct RunSpec {
+struct RunSetup {
     uint64_t seed = 4;
     std::string dataDir;  ///< empty: a fresh folder of the run's own, removed with it
     std::string script;   ///< input script lines, as --input reads them
@@ -47,20 +47,20 @@ struct RunSpec {
     bool teach = false;
     long frames = 60;
 
-    RunSpec& Seed(uint64_t s) { return seed = s, *this; }
-    RunSpec& DataDir(std::string d) { return dataDir = std::move(d), *this; }
-    RunSpec& Script(std::string s) { return script = std::move(s), *this; }
-    RunSpec& FromTitle() { return start = false, *this; }
-    RunSpec& Autoplay() { return autoplay = true, *this; }
-    RunSpec& Teach(bool t = true) { return teach = t, *this; }
-    RunSpec& Frames(long n) { return frames = n, *this; }
+    RunSetup& Seed(uint64_t s) { return seed = s, *this; }
+    RunSetup& DataDir(std::string d) { return dataDir = std::move(d), *this; }
+    RunSetup& Script(std::string s) { return script = std::move(s), *this; }
+    RunSetup& FromTitle() { return start = false, *this; }
+    RunSetup& Autoplay() { return autoplay = true, *this; }
+    RunSetup& Teach(bool t = true) { return teach = t, *this; }
+    RunSetup& Frames(long n) { return frames = n, *this; }
 };
 
 /// One headless run in the program's own session (no process): the session, its options and its
 /// runner, the log kept off the test's output while it lives.
 class ScriptedRun {
 public:
-    explicit ScriptedRun(const RunSpec& spec) : quiet_(), own_(), session_(Config(spec, own_)), run_(Make(spec)) {}
+    explicit ScriptedRun(const RunSetup& setup) : quiet_(), own_(), session_(Config(setup, own_)), run_(Make(setup)) {}
     ~ScriptedRun() { eng::log::SetStderr(true); }
     ScriptedRun(const ScriptedRun&) = delete;
     ScriptedRun& operator=(const ScriptedRun&) = delete;
@@ -72,20 +72,20 @@ private:
     struct Quiet {
         Quiet() { eng::log::SetStderr(false); }
     };
-    static SessionConfig Config(const RunSpec& spec, const TempDir& own) {
+    static SessionConfig Config(const RunSetup& setup, const TempDir& own) {
         SessionConfig c;
-        c.seed = spec.seed;
-        c.dataDir = spec.dataDir.empty() ? own.path() : spec.dataDir;
-        c.teach = spec.teach;
+        c.seed = setup.seed;
+        c.dataDir = setup.dataDir.empty() ? own.path() : setup.dataDir;
+        c.teach = setup.teach;
         return c;
     }
-    Runner Make(const RunSpec& spec) {
+    Runner Make(const RunSetup& setup) {
         opt_.headless = true;
-        opt_.start = spec.start;
-        opt_.autoplay = spec.autoplay;
-        opt_.frames = spec.frames;
+        opt_.start = setup.start;
+        opt_.autoplay = setup.autoplay;
+        opt_.frames = setup.frames;
         std::string error;
-        auto events = ParseScript(spec.script, &error);
+        auto events = ParseScript(setup.script, &error);
         EXPECT_TRUE(events) << error;
         return Runner(session_, opt_, events ? *events : std::vector<ScriptEvent>{}, nullptr);
     }
@@ -101,9 +101,9 @@ private:
 /// from the title or, with `start`, from a level started at once.
 inline std::map<long, nlohmann::json> DumpsAt(const std::string& script, std::set<long> at, bool start = true,
                                               uint64_t seed = 4) {
-    RunSpec spec = RunSpec{}.Seed(seed).Script(script).Frames(*at.rbegin());
-    if (!start) spec.FromTitle();
-    ScriptedRun r(spec);
+    RunSetup setup = RunSetup{}.Seed(seed).Script(script).Frames(*at.rbegin());
+    if (!start) setup.FromTitle();
+    ScriptedRun r(setup);
     Runner& run = r.runner();
     std::map<long, nlohmann::json> dumps;
     for (;;) {

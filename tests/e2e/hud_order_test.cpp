@@ -49,7 +49,7 @@ TEST(HudOrder, NumbersTipsAndHintsNeverOverlapEachOtherThePropsThePieceOrItsOutl
     // again later, over a level in play.
     std::string script = "30 key down LEFT\n31 key up LEFT\n";
     for (long f : {400, 404, 408, 1500, 2600}) script += std::to_string(f) + " click MainUI/right/btnRank\n";
-    e2e::ScriptedRun r(e2e::RunSpec{}.Seed(9).DataDir(dir.path()).Script(script).Autoplay().Teach().Frames(60 * 240));
+    e2e::ScriptedRun r(e2e::RunSetup{}.Seed(9).DataDir(dir.path()).Script(script).Autoplay().Teach().Frames(60 * 240));
     GameSession& s = r.session();
     Runner& run = r.runner();
 

@@ -33,7 +33,7 @@ struct Watched {
 };
 
 Watched Watch(MotionLevel motion, long frames) {
-    ScriptedRun r(RunSpec{}.Seed(3).Autoplay().Frames(frames));
+    ScriptedRun r(RunSetup{}.Seed(3).Autoplay().Frames(frames));
     GameSession& s = r.session();
     Runner& run = r.runner();
     run.Step();  // the managers are made

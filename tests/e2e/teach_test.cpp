@@ -41,7 +41,8 @@ struct Game {
 };
 
 Game Play(const std::string& dataDir, bool teach) {
-    e2e::ScriptedRun r(e2e::RunSpec{}.Seed(1).DataDir(dataDir).Script(kScript).Autoplay().Teach(teach).Frames(kFrames));
+    e2e::ScriptedRun r(
+        e2e::RunSetup{}.Seed(1).DataDir(dataDir).Script(kScript).Autoplay().Teach(teach).Frames(kFrames));
     GameSession& s = r.session();
     Runner& run = r.runner();
     Game g;
@@ -127,7 +128,7 @@ TEST(Teaching, ThePlayersHandPicksTheControlsShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        e2e::ScriptedRun r(e2e::RunSpec{}.Seed(1).Script(c.script).FromTitle().Teach().Frames(60));
+        e2e::ScriptedRun r(e2e::RunSetup{}.Seed(1).Script(c.script).FromTitle().Teach().Frames(60));
         r.runner().RunToEnd();
         Teacher* t = Teacher::Of(r.session().world());
         ASSERT_NE(t, nullptr);

@@ -40,7 +40,7 @@ std::set<P*> Live(eng::World& w) {
 Tally PlayLevel(int level, uint64_t seed) {
     e2e::TempDir dir;
     e2e::StoreRecord(dir.path(), e2e::RecordAt(level));
-    e2e::ScriptedRun game(e2e::RunSpec{}.Seed(seed).DataDir(dir.path()).Autoplay().Frames(60 * 60));
+    e2e::ScriptedRun game(e2e::RunSetup{}.Seed(seed).DataDir(dir.path()).Autoplay().Frames(60 * 60));
     GameSession& s = game.session();
     Runner& run = game.runner();
     Tally t;
