@@ -87,13 +87,11 @@ void OptionsUI::Awake() {
     });
     std::vector<std::string> focus;
     for (const char* name : {"bind", "sound", "moveDelay", "moveRepeat", "softDropDelay", "softDropRepeat", "shake",
-                             "flash", "particles", "palette"})
+                             "flash", "particles", "palette", "textSize"})
         focus.push_back(std::string(kRows) + name + "/value");
     const std::string back = std::string(kRows) + "btnReturn";
     SetFocus(focus, back);
-    // The text size's row, then the language row below it: one button per shipped language, each named
-    // in its own language.
-    AddFocus(Find(std::string(kRows) + "textSize/value"));
+    // The language row below them: one button per shipped language, each named in its own language.
     if (auto* picker = LanguagePicker::Attach(world(), Find(std::string(kRows) + "lang"), {200, 0}))
         for (eng::GameObject* b : picker->Buttons()) AddFocus(b);
     AddFocus(Find(back));
